@@ -1,0 +1,11 @@
+#include "support/message_pump.h"
+
+#include <windows.h>
+
+void DispatchWaitingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
