@@ -64,9 +64,10 @@ bool InputForwarder::ForwardMouseMessageAt(CefRefPtr<CefBrowserHost> host, HWND 
 
 void InputForwarder::ForwardPress(CefBrowserHost& host, HWND hwnd, cef_mouse_button_type_t button, WPARAM wParam,
                                   LPARAM lParam, LONG messageTime) {
-  // Capture keeps the release coming when it happens outside the window;
+  // Capture keeps the release coming when it happens outside the window
+  // (taken once: a second button's press must not look like a loss of it);
   // focus sends later typing to the page.
-  SetCapture(hwnd);
+  if (GetCapture() != hwnd) SetCapture(hwnd);
   SetFocus(hwnd);
   const int x = GET_X_LPARAM(lParam);
   const int y = GET_Y_LPARAM(lParam);
@@ -76,9 +77,19 @@ void InputForwarder::ForwardPress(CefBrowserHost& host, HWND hwnd, cef_mouse_but
 
 void InputForwarder::ForwardRelease(CefBrowserHost& host, HWND hwnd, cef_mouse_button_type_t button, WPARAM wParam,
                                     LPARAM lParam) {
-  if (GetCapture() == hwnd) ReleaseCapture();
+  // The release goes to the page first: giving the capture back sends
+  // WM_CAPTURECHANGED at once, and the page must have its click by then.
   host.SendMouseClickEvent(MouseEvent(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam), button, true,
                            clicks_.Release(button));
+  constexpr WPARAM kAnyButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+  if (GetCapture() != hwnd || (wParam & kAnyButton) != 0) return;  // another button is still held
+  releasingCapture_ = true;
+  ReleaseCapture();
+  releasingCapture_ = false;
+}
+
+void InputForwarder::ForwardCaptureLost(CefRefPtr<CefBrowserHost> host) {
+  if (host && !releasingCapture_) host->SendCaptureLostEvent();
 }
 
 void InputForwarder::ForwardMove(CefBrowserHost& host, HWND hwnd, WPARAM wParam, LPARAM lParam, LONG messageTime) {

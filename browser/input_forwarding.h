@@ -30,6 +30,13 @@ class InputForwarder {
   bool ForwardMouseMessageAt(CefRefPtr<CefBrowserHost> host, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                              LONG messageTime);
 
+  // WM_CAPTURECHANGED, WM_CANCELMODE: the system took the capture away
+  // (another window took it, a menu or dialog opened) while a button was
+  // held: the page lets go of the button outside itself, so no control is
+  // clicked. The capture this forwarder gives back itself when the last
+  // button goes up is no loss: the release has already gone to the page.
+  void ForwardCaptureLost(CefRefPtr<CefBrowserHost> host);
+
   // WM_KEYDOWN, WM_KEYUP, WM_CHAR and their WM_SYS* forms. Other messages
   // and a null host are ignored.
   bool ForwardKeyMessage(CefRefPtr<CefBrowserHost> host, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -44,6 +51,9 @@ class InputForwarder {
   static void ForwardWheel(CefBrowserHost& host, HWND hwnd, WPARAM wParam, LPARAM lParam);
 
   ClickCounter clicks_;
+  // Set while ForwardRelease gives the capture back, so that the
+  // WM_CAPTURECHANGED it causes is not taken for a loss.
+  bool releasingCapture_ = false;
   // The system stops leave tracking when it posts WM_MOUSELEAVE; the next
   // move asks for it again.
   bool leaveTracked_ = false;

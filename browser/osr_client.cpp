@@ -53,7 +53,7 @@ LRESULT OsrClient::RouteWindowMessage(HWND window, UINT message, WPARAM wParam, 
       break;
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:
-      if (CefRefPtr<CefBrowserHost> host = Host()) host->SendCaptureLostEvent();
+      input_.ForwardCaptureLost(Host());
       break;
     case WM_KEYDOWN:
     case WM_KEYUP:

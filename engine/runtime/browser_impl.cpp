@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/image/frame_difference.h"
+#include "engine/keys/browser_shortcuts.h"
 #include "engine/net/base64.h"
 #include "engine/runtime/engine_objects.h"
 #include "engine/runtime/engine_runtime.h"
@@ -52,6 +53,7 @@ bool BrowserImpl::Start(const std::string& url) {
   if (!Call("Page.enable") || !Call("Network.enable") || !Call("Runtime.addBinding", {{"name", kBindingName}}))
     return false;
   InstallNewDocumentScript();
+  InstallShortcutGuard();
   if (CefColorGetA(settings_.background_color) == 0 &&
       CefColorGetA(EngineRuntime::Get().settings().background_color) == 0) {
     Call("Emulation.setDefaultBackgroundColorOverride", {{"color", {{"r", 0}, {"g", 0}, {"b", 0}, {"a", 0}}}});
@@ -82,6 +84,13 @@ void BrowserImpl::InstallNewDocumentScript() {
     Send("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", newDocumentScript_}});
   const auto added = Call("Page.addScriptToEvaluateOnNewDocument", {{"source", PageStubSource(functionNames_)}});
   newDocumentScript_ = added ? added->value("identifier", "") : "";
+}
+
+void BrowserImpl::InstallShortcutGuard() {
+  // In a world of its own, out of the page's reach; installed once, for
+  // every document the page goes on to load.
+  Send("Page.addScriptToEvaluateOnNewDocument",
+       {{"source", std::string(BrowserShortcuts::kGuardScript)}, {"worldName", "tarnwick-shortcut-guard"}});
 }
 
 void BrowserImpl::ApplyViewSize() {

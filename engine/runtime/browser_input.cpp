@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/keys/browser_shortcuts.h"
+#include "engine/keys/dom_key.h"
 #include "engine/runtime/engine_objects.h"
 #include "engine/runtime/engine_runtime.h"
 
@@ -177,12 +179,17 @@ void BrowserImpl::SendCaptureLostEvent() {
 }
 
 void BrowserImpl::SendKeyEvent(const CefKeyEvent& event) {
+  if (event.type != KEYEVENT_CHAR && BrowserShortcuts::IsTakenBeforeThePage(event.windows_key_code, event.modifiers))
+    return;
   Json params = {{"modifiers", Modifiers(event.modifiers)},
                  {"windowsVirtualKeyCode", event.windows_key_code},
                  {"nativeVirtualKeyCode", event.native_key_code},
                  {"isSystemKey", event.is_system_key != 0},
                  {"isKeypad", (event.modifiers & EVENTFLAG_IS_KEY_PAD) != 0},
                  {"autoRepeat", (event.modifiers & EVENTFLAG_IS_REPEAT) != 0}};
+  // The page's key handlers read these two; without them keydown has an empty key.
+  if (std::string code = DomKey::CodeFromKeyData(event.native_key_code); !code.empty()) params["code"] = code;
+  if (std::string key = DomKey::KeyOfEvent(event); !key.empty()) params["key"] = key;
   if (event.modifiers & EVENTFLAG_IS_LEFT) params["location"] = 1;
   if (event.modifiers & EVENTFLAG_IS_RIGHT) params["location"] = 2;
   switch (event.type) {

@@ -159,6 +159,7 @@ class BrowserImpl final : public CefBrowser, public CefBrowserHost {
   void Closed();
   void ApplyViewSize();
   void InstallNewDocumentScript();
+  void InstallShortcutGuard();
   void DispatchMouse(const char* type, const CefMouseEvent& event, const char* button, int buttons, int clickCount,
                      int deltaX = 0, int deltaY = 0);
   CefRefPtr<CefLoadHandler> LoadHandler();

@@ -29,6 +29,10 @@ class RecordingHost : public NullBrowserHost {
   std::vector<RecordedMove> moves;
   std::vector<RecordedWheel> wheels;
   std::vector<CefKeyEvent> keys;
+  // For each loss of capture the page was told of: how many clicks had gone out before it.
+  std::vector<size_t> captureLosses;
+
+  void SendCaptureLostEvent() override { captureLosses.push_back(clicks.size()); }
 
   void SendKeyEvent(const CefKeyEvent& event) override { keys.push_back(event); }
   void SendMouseClickEvent(const CefMouseEvent& event, cef_mouse_button_type_t type, bool mouseUp,

@@ -56,12 +56,13 @@ async function removeWhenBrowserEnded(folder) {
 
 // Starts the program and resolves once its page has loaded and answered its
 // start-up requests. `build` is the build folder (bin/, wine-run, wineprefix).
-export async function startProgram({ build = path.join(ROOT, 'build'), locale = 'en_US.UTF-8' } = {}) {
+// `root` and `page` choose another page to show than ui/index.html.
+export async function startProgram({ build = path.join(ROOT, 'build'), locale = 'en_US.UTF-8', root, page = 'index.html' } = {}) {
   const folder = mkdtempSync(path.join(tmpdir(), 'tarnwick-run-'));
   const wine = { ...process.env, WINEPREFIX: path.join(build, 'wineprefix'), WINEDEBUG: '-all', LC_ALL: locale };
   execFileSync(path.join(ROOT, 'tools/demo/prepare-demo'), [build, folder], { env: wine, stdio: 'inherit' });
-  const server = await startServer();
-  const address = `${server.origin}/index.html`;
+  const server = await startServer(root);
+  const address = `${server.origin}/${page}`;
   const program = spawn(path.join(build, 'wine-run'), [path.join(folder, 'tarnwick.exe'), address], {
     cwd: folder,
     env: { ...wine, STANDIN_STATE: windowsPath(path.join(folder, 'standin-state')),
