@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './support/harness.mjs';
-import { ok, jsonText, MSG, FIRST_RUN_REPLIES } from './support/native-mock.mjs';
+import { ok, failed, jsonText, MSG } from './support/native-mock.mjs';
 
 const { open } = usePage();
 
@@ -46,11 +46,13 @@ test('the VirtualBox table shows the records of "getStatusVBoxlist" with the too
   ]);
 });
 
-test('a list that cannot be read shows the reply\'s message in the table', async () => {
-  const app = await open({ replies: FIRST_RUN_REPLIES });
-  await app.page.click('#vm-refresh');
-  await app.page.waitForSelector('#vm-clones .status-row .table-status-failed');
-  assert.match(await app.page.textContent('#vm-clones .status-row'), /There is no configuration file/);
+test('a list that cannot be read shows the reply\'s message in the table, in the page\'s language', async () => {
+  const app = await open({ replies: { getStatusVBoxlist: failed(MSG.NO_VBOX_PREFS, { Rsultvboxlist: '-1' }) } });
+  await app.showTab('vbox');
+  await app.page.waitForSelector('#vb-clones .status-row .table-status-failed');
+  const text = await app.page.textContent('#vb-clones .status-row');
+  assert.match(text, /没有 VBoxPrefs\.json 文件/);
+  assert.doesNotMatch(text, /no file with/);
 });
 
 test('with settings saved, a storage folder not made yet is an empty list, not a failure', async () => {

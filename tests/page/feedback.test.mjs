@@ -7,14 +7,16 @@ import { MSG, failed } from './support/native-mock.mjs';
 
 const { open } = usePage();
 
-test('while a command runs the page is busy, names the command and takes no other; the reply ends it', async () => {
+test('while a command runs the page is busy, says what it waits for and takes no other; the reply ends it', async () => {
   const app = await open({ language: 'en' });
   const { page } = app;
   await app.setReply('getlists', { hold: true, code: 200, msg: MSG.OK, data: { reslist: '{"code":200}' } });
   await app.expectRequest('getlists', () => page.click('#vm-refresh'));
 
   await page.waitForSelector('#busy-status[data-busy="true"]');
-  assert.match(await page.textContent('#busy-status'), /Waiting for: Refresh the VMware clone list\s*getlists/);
+  const waiting = await page.textContent('#busy-status');
+  assert.match(waiting, /Waiting for: Refresh VMware clones/);
+  assert.doesNotMatch(waiting, /getlists/);
   assert.equal(await page.getAttribute('#main', 'aria-busy'), 'true');
   for (const control of ['#vm-refresh', '#vm-clone', '#vm-all-start', '#vm-clones [data-action="delete"]', '#vb-settings button[type="submit"]']) {
     assert.equal(await page.getAttribute(control, 'aria-disabled'), 'true', control);
@@ -38,11 +40,12 @@ test('a failed command shows its message in an alert that stays', async () => {
   const alert = app.page.locator('#toasts .toast-error[role="alert"]');
   await alert.waitFor();
   assert.match(await alert.textContent(), /Start: web2/);
-  assert.match(await alert.textContent(), /failed:Execution failed, please check the environment!/);
+  assert.match(await alert.textContent(), /Execution failed, please check the environment!/);
+  assert.doesNotMatch(await alert.textContent(), /failed:/);   // the page's words, not the program's
   assert.equal(await app.page.getAttribute('#last-notice', 'data-tone'), 'error');
 });
 
-test('a reply\'s message is shown in Chinese with the program\'s own text beside it', async () => {
+test('a reply\'s message is shown in Chinese only, without the program\'s English text', async () => {
   const app = await open({ replies: { VboxPreferences: failed(MSG.NO_CONFIG, { state: false }) } });
   await app.showTab('vbox');
   await app.expectRequest('VboxPreferences', () => app.page.click('#vb-settings button[type="submit"]'));
@@ -51,7 +54,7 @@ test('a reply\'s message is shown in Chinese with the program\'s own text beside
   const text = await alert.textContent();
   assert.match(text, /保存 VirtualBox 设置/);
   assert.match(text, /没有配置文件/);
-  assert.match(text, /There is no configuration file/);
+  assert.doesNotMatch(text, /There is no configuration file/);
 });
 
 test('a success the user asked for is a short notice with the reply\'s message', async () => {
@@ -59,12 +62,12 @@ test('a success the user asked for is a short notice with the reply\'s message',
   await app.expectRequest('Vm_Clone_Settings', () => app.page.click('#vm-settings button[type="submit"]'));
   const notice = app.page.locator('#toasts .toast-success', { hasText: 'Save the VMware settings' });
   await notice.waitFor();
-  assert.match(await notice.textContent(), /success/);
+  assert.match(await notice.textContent(), /Success/);
 });
 
 test('a failed load at start is reported too', async () => {
   const app = await open({ language: 'en', replies: { getStatusVBoxlist: failed(MSG.NO_VBOX_PREFS) } });
-  await app.page.locator('#toasts .toast-error', { hasText: 'Refresh the VirtualBox clone states' }).waitFor();
+  await app.page.locator('#toasts .toast-error', { hasText: 'Refresh VirtualBox clones' }).waitFor();
 });
 
 test('a command without a reply in time is given up, and a late reply still reaches the user', async () => {
