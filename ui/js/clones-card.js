@@ -128,8 +128,10 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
     // clones "all" leaves out: { text, offer: { label, title (text keys), args, onClick } }.
     setScope(text, title, note = null) {
       if (text) {
-        bindText(scope, 't', text[0], text[1], t);
-        bindText(scope, 'tTitle', title[0], title[1], t);
+        // One element keeps one set of arguments, for both of its texts.
+        const args = { ...text[1], ...title[1] };
+        bindText(scope, 't', text[0], args, t);
+        bindText(scope, 'tTitle', title[0], args, t);
       } else {
         scope.removeAttribute('data-t');
         scope.removeAttribute('data-t-title');
