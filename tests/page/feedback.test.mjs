@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './support/harness.mjs';
-import { MSG, failed } from './support/native-mock.mjs';
+import { MSG, failed, refused, withOutcomes, DISPATCHER_REPLIES, FIRST_RUN_REPLIES } from './support/native-mock.mjs';
 
 const { open } = usePage();
 
@@ -94,4 +94,98 @@ test('without the native function the page still opens and says it is not connec
   await app.page.locator('#toasts .toast-error', { hasText: 'Not connected to the Tarnwick program' }).first().waitFor();
   assert.equal(await app.page.textContent('#busy-status'), 'Ready');
   assert.deepEqual(app.problems.filter((p) => !/Failed to load resource/.test(p)), []);
+});
+
+const ERROR_WORDS = /vboxBootlist|VBoxPrefs|configuration file|settings file|no file|is registered|failed|could not/i;
+
+test('a first start reads as a first start: no errors, "No clones yet", nothing about missing files', async () => {
+  const app = await open({ language: 'en', replies: FIRST_RUN_REPLIES });
+  const { page } = app;
+  for (const p of ['vm', 'vb']) {
+    assert.match(await page.textContent(`#${p}-clones .status-row`), /^No clones yet\. Choose the master machine/, p);
+  }
+  await page.click('#vm-refresh');   // asked for, the answer is the same
+  await app.idle();
+  assert.match(await page.textContent('#vm-clones .status-row'), /^No clones yet\./);
+  assert.equal(await page.locator('#toasts .toast-error').count(), 0);
+  assert.notEqual(await page.getAttribute('#last-notice', 'data-tone'), 'error');
+  assert.match(await page.textContent('#last-notice'), /Refresh VMware clones · No VMware settings saved yet\./);
+  await page.click('#last-notice');
+  const log = await page.textContent('#notice-log');
+  assert.match(log, /No VirtualBox settings saved yet\./);
+  assert.doesNotMatch(`${await page.textContent('body')} ${log}`, ERROR_WORDS);
+});
+
+test('after "Delete all" the status bar shows the deletion, and the empty list reads "No clones yet"', async () => {
+  const app = await open({ language: 'en' });
+  const { page } = app;
+  // Deleting all clones removes the clone folders, the storage folder with them.
+  await app.setReply('getlists', failed(MSG.NO_CONFIG, { reslist: '' }));
+  await app.setReply('getStatusVBoxlist', failed(MSG.NO_VBOX_LIST, { Rsultvboxlist: '-1' }));
+  for (const p of ['vm', 'vb']) {
+    await app.showTab(p === 'vb' ? 'vbox' : 'vmware');
+    await page.click(`#${p}-all-delete`);
+    await page.click('.dialog button[data-value="confirm"]');
+    await page.waitForFunction((id) => /No clones yet/.test(document.querySelector(`#${id}-clones .status-row`)?.textContent ?? ''), p);
+    await app.idle();
+    assert.equal(await page.textContent('#last-notice .last-text'), 'Delete: all clones · Success', p);
+  }
+  assert.equal(await page.locator('#toasts .toast-error').count(), 0);
+  assert.doesNotMatch(await page.textContent('body'), ERROR_WORDS);
+});
+
+test('the status bar shows the user\'s last action, not what the page did by itself', async () => {
+  const app = await open({ language: 'en' });
+  const { page } = app;
+  assert.equal(await page.textContent('#last-notice .last-text'), 'Messages');   // nothing asked for yet
+  await app.expectRequest('Vm_Pause', () => page.click('#vm-clones tr[data-id="0"] [data-action="suspend"]'));
+  await app.idle();   // the list was read again after it
+  const box = await page.locator('.titlebar-fill').boundingBox();
+  await page.mouse.move(box.x + 20, box.y + 10);
+  await page.mouse.down();
+  await page.mouse.up();
+  await app.nextRequest('move_end', 0);
+  assert.equal(await page.textContent('#last-notice .last-text'), 'Suspend: web0 · Success');
+});
+
+// Names the program knows its commands by; none is for the user to read.
+const COMMAND_NAMES = [
+  ...Object.keys(DISPATCHER_REPLIES).filter((func) => !['show', 'minimize', 'close'].includes(func)),
+  'js_api_cross_call', 'CloneTypy', 'RsultseLectlist', 'Rsultvboxlist', 'reslist', 'runing',
+];
+
+async function everythingShown(page) {
+  await page.click('#last-notice');
+  return page.evaluate(() => {
+    const attributes = [...document.querySelectorAll('[title], [aria-label], [placeholder]')]
+      .flatMap((el) => [el.title, el.getAttribute('aria-label'), el.placeholder]);
+    return [document.body.innerText, ...attributes].filter(Boolean).join('\n');
+  });
+}
+
+test('nothing the user reads names the program\'s commands, in either language', async () => {
+  for (const language of ['en', 'zh-CN']) {
+    const app = await open({ language, replies: {
+      resultseLectlist: failed(MSG.CLONE_FAILED, { RsultseLectlist: '-1' }),
+      Vm_Start_Cloning: withOutcomes('Vm_Start_Cloning', [[0, 'web0', 'Error: no space left']]),
+      cloneVBox: refused('cloneVBox', 'NamePrefix', 'bad_character'),
+      getStatusVBoxlist: [{ code: 200, msg: MSG.OK, data: { Rsultvboxlist: '{"code":200}' } }, { hold: true, code: 200, msg: MSG.OK, data: null }],
+    } });
+    const { page } = app;
+    await page.fill('#vm-clone-count', '1');
+    await app.expectRequest('Vm_Start_Cloning', () => page.click('#vm-clone'));
+    await app.idle();
+    await app.showTab('vbox');
+    await app.expectRequest('resultseLectlist', () => page.click('#vb-MasterName-button'));
+    await app.expectRequest('cloneVBox', () => page.click('#vb-clone'));
+    await app.idle();
+    await page.hover('#vb-all-delete');
+    await app.expectRequest('getStatusVBoxlist', () => page.click('#vb-refresh'));   // held: the page waits for it
+    await page.waitForSelector('#busy-status[data-busy="true"]');
+    const shown = await everythingShown(page);
+    for (const name of COMMAND_NAMES) assert.ok(!shown.includes(name), `${language}: "${name}" is shown`);
+  }
+  const unconnected = await open({ language: 'en', native: false, ready: false });
+  await unconnected.toasts().first().waitFor();
+  assert.ok(!(await everythingShown(unconnected.page)).includes('js_api_cross_call'));
 });
