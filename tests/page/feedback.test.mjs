@@ -92,6 +92,7 @@ test('a command without a reply in time is given up, and a late reply still reac
 test('without the native function the page still opens and says it is not connected', async () => {
   const app = await open({ language: 'en', native: false, ready: false });
   await app.page.locator('#toasts .toast-error', { hasText: 'Not connected to the Tarnwick program' }).first().waitFor();
+  assert.doesNotMatch(await app.page.textContent('#toasts'), /js_api_cross_call/);
   assert.equal(await app.page.textContent('#busy-status'), 'Ready');
   assert.deepEqual(app.problems.filter((p) => !/Failed to load resource/.test(p)), []);
 });
@@ -185,7 +186,4 @@ test('nothing the user reads names the program\'s commands, in either language',
     const shown = await everythingShown(page);
     for (const name of COMMAND_NAMES) assert.ok(!shown.includes(name), `${language}: "${name}" is shown`);
   }
-  const unconnected = await open({ language: 'en', native: false, ready: false });
-  await unconnected.toasts().first().waitFor();
-  assert.ok(!(await everythingShown(unconnected.page)).includes('js_api_cross_call'));
 });
