@@ -41,8 +41,9 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
   let settingsProblems = [];   // texts from the tab
   let countRefusal = null;     // the program's refusal of the count, until it is edited
   const checkList = h('ul', { class: 'clone-check-list' });
+  const checkIcon = h('span', { class: 'clone-check-icon' });
   const check = h('div', { class: 'clone-check', id: `${idPrefix}-clone-check`, role: 'status', hidden: true },
-    icon('alert'), h('div', {}, h('span', { class: 'clone-check-head', t: 'clones.check' }), checkList));
+    checkIcon, h('div', {}, h('span', { class: 'clone-check-head', t: 'clones.check' }), checkList));
 
   function countProblem() {
     if (countRefusal) return countRefusal;
@@ -58,6 +59,9 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
     for (const text of all) checkList.append(h('li', { t: text[0], tArgs: text[1] }));
     applyTexts(checkList, t);
     check.hidden = all.length === 0;
+    // Only settings still to fill in (a first start) is no fault.
+    check.dataset.tone = all.every((text) => text[0] === 'reason.empty') ? 'setup' : 'refused';
+    checkIcon.replaceChildren(icon(check.dataset.tone === 'setup' ? 'info' : 'alert'));
     const blocked = all.length > 0;
     cloneButton.toggleAttribute('data-blocked', blocked);
     cloneButton.setAttribute('aria-disabled', String(blocked || cloneButton.closest('[aria-busy="true"]') !== null));

@@ -188,7 +188,7 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
       text: ['vm.all.beyond', { extra: beyond.length, ids: idList(beyond) }],
       offer: total <= MAX_CLONES ? { label: 'vm.all.cover', title: 'vm.all.coverTitle', args: { total, last: total - 1 }, onClick: () => saveCount(total) } : null,
     };
-    card.setScope(['vm.all.scope', { last: count - 1 }], ['vm.all.scopeTitle', { count, last: count - 1 }], note);
+    card.setScope([count === 1 ? 'vm.all.scopeOne' : 'vm.all.scope', { last: count - 1 }], ['vm.all.scopeTitle', { count, last: count - 1 }], note);
   }
 
   // Saves the saved settings again with another count; unsaved edits of the
