@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './support/harness.mjs';
-import { ok, jsonText, MSG, FIRST_RUN_REPLIES } from './support/native-mock.mjs';
+import { ok, failed, jsonText, withOutcomes, MSG, VMWARE_PREFS } from './support/native-mock.mjs';
 
 const { open } = usePage();
 
@@ -46,11 +46,13 @@ test('the VirtualBox table shows the records of "getStatusVBoxlist" with the too
   ]);
 });
 
-test('a list that cannot be read shows the reply\'s message in the table', async () => {
-  const app = await open({ replies: FIRST_RUN_REPLIES });
-  await app.page.click('#vm-refresh');
-  await app.page.waitForSelector('#vm-clones .status-row .table-status-failed');
-  assert.match(await app.page.textContent('#vm-clones .status-row'), /There is no configuration file/);
+test('a list that cannot be read shows the reply\'s message in the table, in the page\'s language', async () => {
+  const app = await open({ replies: { getStatusVBoxlist: failed(MSG.NO_VBOX_PREFS, { Rsultvboxlist: '-1' }) } });
+  await app.showTab('vbox');
+  await app.page.waitForSelector('#vb-clones .status-row .table-status-failed');
+  const text = await app.page.textContent('#vb-clones .status-row');
+  assert.match(text, /没有 VBoxPrefs\.json 文件/);
+  assert.doesNotMatch(text, /no file with/);
 });
 
 test('with settings saved, a storage folder not made yet is an empty list, not a failure', async () => {
@@ -158,4 +160,110 @@ test('"resultseLectlist" fills the master drop-down; the reload button asks agai
   await app.page.waitForSelector('#vb-MasterName option[value="alpha"]', { state: 'attached' });
   assert.deepEqual(await app.page.$$eval('#vb-MasterName option', (options) => options.map((o) => o.value)), ['', 'alpha', 'master']);
   assert.equal(await app.page.inputValue('#vb-MasterName'), 'master');
+});
+
+const THREE_VMWARE = [0, 1, 2].map((id) => ({ id, name: `web${id}`, path: `D:\\clones\\${id}\\${id}.vmx`, state: 'unknown' }));
+const THREE_PREFS = ok({ resultjson: jsonText({ Prefs: [{ ...VMWARE_PREFS, CloneNumber: 3 }] }) });
+const THREE_VBOX = [0, 1, 2].map((id) => ({ id, snapshot: id, name: `vb${id}`, uuid: `uuid-${id}`, path: `D:\\vbox\\${id}\\vb${id}\\vb${id}.vbox`, state: 'powered off', belongTo: 'master' }));
+const LOCKED = 'Error: The file is locked by another process';   // a tool's own message
+
+// [tab, button of an action on all clones, its command, the machines' outcomes]
+const ONE_FAILED_OF_THREE = [
+  ['vmware', '#vm-all-start', 'Vm_PowerON', [[0, 'web0', null], [1, 'web1', LOCKED], [2, 'web2', null]]],
+  ['vbox', '#vb-all-start', 'startVBox', [[0, 'vb0', null], [1, 'vb1', LOCKED], [2, 'vb2', null]]],
+];
+
+test('one failed of three: the notice says how many and the first error, and the row is marked with the tool\'s text', async () => {
+  const app = await open({ language: 'en', replies: {
+    resultjson: THREE_PREFS,
+    getlists: ok({ reslist: jsonText({ code: 200, data: THREE_VMWARE }) }),
+    getStatusVBoxlist: ok({ Rsultvboxlist: jsonText({ code: 200, data: THREE_VBOX }) }),
+  } });
+  const { page } = app;
+  for (const [tab, button, func, machines] of ONE_FAILED_OF_THREE) {
+    const p = tab === 'vbox' ? 'vb' : 'vm';
+    const list = tab === 'vbox' ? 'getStatusVBoxlist' : 'getlists';
+    await app.showTab(tab);
+    await app.setReply(func, withOutcomes(func, machines));
+    const refreshes = (await app.requests(list)).length;
+    await app.expectRequest(func, () => page.click(button));
+    await app.nextRequest(list, refreshes);   // what went well shows in the list
+    await app.idle();
+
+    const alert = app.toasts().filter({ hasText: '1 of 3 failed.' }).filter({ hasText: machines[1][1] });
+    assert.equal(await alert.getAttribute('class'), 'toast toast-error', tab);
+    assert.match(await alert.textContent(), new RegExp(`First error — ${machines[1][1]}: ${LOCKED}`));
+    assert.match(await page.textContent('#last-notice'), /1 of 3 failed\./);
+    const marked = await page.$$eval(`#${p}-clones tr.row-failed`, (rows) => rows.map((row) => [row.dataset.id, row.querySelector('.row-error').textContent]));
+    assert.deepEqual(marked, [['1', `Failed: ${LOCKED}`]], tab);
+
+    // The next action starts afresh.
+    await app.setReply(func, withOutcomes(func, [[0, machines[0][1], null]]));
+    await app.expectRequest(func, () => page.click(`#${p}-clones tr[data-id="0"] [data-action="start"]`));
+    await app.idle();
+    assert.equal(await page.locator(`#${p}-clones tr.row-failed`).count(), 0, tab);
+  }
+});
+
+test('a clone run that made nothing says so plainly', async () => {
+  const app = await open({ language: 'en' });
+  for (const [tab, func, prefix] of [['vmware', 'Vm_Start_Cloning', 'web'], ['vbox', 'cloneVBox', 'vb']]) {
+    await app.showTab(tab);
+    const machines = [0, 1, 2].map((id) => [id, `${prefix}${id}`, `Error: cannot create ${prefix}${id}`]);
+    await app.setReply(func, withOutcomes(func, machines));
+    await app.page.fill(`#${tab === 'vbox' ? 'vb' : 'vm'}-clone-count`, '3');
+    await app.expectRequest(func, () => app.page.click(`#${tab === 'vbox' ? 'vb' : 'vm'}-clone`));
+    const alert = app.toasts().filter({ hasText: 'No clone was made: all 3 failed.' }).filter({ hasText: `${prefix}0:` });
+    await alert.waitFor();
+    assert.match(await alert.textContent(), new RegExp(`First error — ${prefix}0: Error: cannot create ${prefix}0`));
+    assert.doesNotMatch(await alert.textContent(), /registered/);   // not the program's unrelated failure text
+    await app.idle();
+  }
+});
+
+test('"All clones" says which clones it covers, and offers to cover clones the list holds beyond the saved count', async () => {
+  const five = [0, 1, 2, 3, 4].map((id) => ({ id, name: `web${id}`, path: `D:\\clones\\${id}\\${id}.vmx`, state: 'unknown' }));
+  const app = await open({ language: 'en', replies: { resultjson: THREE_PREFS, getlists: ok({ reslist: jsonText({ code: 200, data: five }) }) } });
+  const { page } = app;
+  assert.equal(await page.textContent('#vm-scope'), 'clones 0–2');
+  assert.equal(await page.textContent('#vm-scope-note'), 'The list holds 2 more not covered by "All" (No. 3, 4).Cover all 5');
+  await page.fill('#vm-NamePrefix', 'edited');   // an unsaved edit stays an unsaved edit
+
+  const request = await app.expectRequest('Vm_Clone_Settings', () => page.click('#vm-scope-offer'));
+  assert.deepEqual(request.data, {
+    InstallationPath: VMWARE_PREFS.InstallationPath, MasterPath: VMWARE_PREFS.MasterPath, StoragePath: VMWARE_PREFS.StoragePath,
+    BootTask: '', CloneType: 'linked', CloneNumber: 5, NamePrefix: 'web', StartIntervalTime: VMWARE_PREFS.StartIntervalTime,
+  });
+  await app.idle();
+  assert.equal(await page.textContent('#vm-scope'), 'clones 0–4');
+  assert.equal(await page.isVisible('#vm-scope-note'), false);
+  assert.equal(await page.inputValue('#vm-CloneNumber'), '5');
+  assert.equal(await page.inputValue('#vm-NamePrefix'), 'edited');
+  assert.equal(await page.getAttribute('#vm-settings .save-state', 'data-state'), 'dirty');
+
+  await app.showTab('vbox');
+  assert.equal(await page.textContent('#vb-scope'), 'all 2 listed');   // VirtualBox acts on the whole list
+});
+
+test('the buttons for all clones describe all clones, and states are shown in the page\'s words only', async () => {
+  const app = await open({ language: 'en' });
+  const { page } = app;
+  for (const p of ['vm', 'vb']) {
+    const titles = await page.$$eval(`#${p}-all-delete, .bulk-buttons button, #${p}-clones tr[data-id="0"] [data-action]`, (buttons) => buttons.map((b) => [b.id, b.dataset.action, b.title]));
+    const bulk = titles.filter(([id]) => id.startsWith(`${p}-all-`));
+    const row = titles.filter(([id]) => !id);
+    for (const [id, action, title] of bulk) {
+      const single = row.find(([, a]) => a === action)[2];
+      assert.notEqual(title, single, id);
+      assert.doesNotMatch(title, /this clone/, id);
+    }
+  }
+  assert.match(await page.getAttribute('#vm-all-delete', 'title'), /every clone/);
+  // The state cells of both tables (the clones are running, paused, unknown, powered off).
+  await app.showTab('vbox');
+  const tooltips = await page.$$eval('.clone-table td.col-state', (cells) => cells.map((cell) => [cell, ...cell.querySelectorAll('[title]')].map((el) => el.title).join(' ')));
+  assert.equal(tooltips.length, 6);
+  for (const raw of ['runing', 'unknown', 'paused', 'running', 'powered off']) {
+    assert.ok(!tooltips.some((title) => title.includes(raw)), raw);
+  }
 });

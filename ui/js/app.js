@@ -35,15 +35,16 @@ const { t } = i18n;
 const bridge = createBridge({ timeoutFor });
 const notices = createNotices({ toastHost: $('toasts'), busyHost: $('busy-status'), lastButton: $('last-notice'), logHost: $('notice-log'), i18n });
 const dialogs = createDialogs({ layer: $('dialog-layer'), i18n });
-const run = createRunner({ bridge, notices, i18n });
+const run = createRunner({ bridge, notices });
 let version = '';
 
 // Busy: while a command (other than window plumbing) waits for its reply, the
 // controls that send commands stay focusable but unavailable (aria-disabled),
-// and the status bar names the command.
+// and the status bar names the command. A control marked data-blocked (its
+// input would be refused) stays unavailable when the page is idle too.
 let busy = false;
 function markWorkControls(root) {
-  for (const el of root.querySelectorAll('[data-work]')) el.setAttribute('aria-disabled', String(busy));
+  for (const el of root.querySelectorAll('[data-work]')) el.setAttribute('aria-disabled', String(busy || el.hasAttribute('data-blocked')));
 }
 bridge.onChange((entries) => {
   const work = entries.filter((entry) => !isPlumbing(entry.func));
@@ -109,7 +110,7 @@ function showAbout() {
 
 // "openUrl" always answers -1 with no message, whatever the shell did.
 function openUrl(url) {
-  return run('openUrl', { url }, { describe: () => ({ tone: 'info', lines: [t('notice.openUrl', { url })] }) });
+  return run('openUrl', { url }, { describe: () => ({ tone: 'info', lines: [['notice.openUrl', { url }]] }) });
 }
 
 document.addEventListener('keydown', (event) => {
@@ -137,13 +138,11 @@ async function start() {
   await placeWindow(run);
   const versions = await run('getversions', { ...VMWARE_DEFAULTS, ...VBOX_DEFAULTS }, { quiet: true });
   if (versions.ok && typeof versions.data?.VersionNumber === 'string') showVersion(versions.data.VersionNumber);
-  const vmwareReady = await vmware.loadSettings();
+  await vmware.loadSettings();
   const vboxReady = await vbox.loadSettings();
-  if (vmwareReady) await vmware.refreshWhenSetUp();
-  if (vboxReady) {
-    await vbox.loadMasters({ quiet: true });
-    await vbox.refreshWhenSetUp();
-  }
+  await vmware.refreshWhenSetUp();
+  if (vboxReady) await vbox.loadMasters({ quiet: true });
+  await vbox.refreshWhenSetUp();
   // Everything the page asks for at start has been answered (screenshots wait for this).
   document.body.dataset.ready = 'true';
 }

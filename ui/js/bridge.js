@@ -54,7 +54,7 @@ export function createBridge({ send, timeoutFor = () => 0, clock = () => Date.no
         const result = readReply(replyText, func, tag);
         if (state === 'timed-out') {
           state = 'replied';
-          for (const listener of lateListeners) listener(result);
+          for (const listener of lateListeners) listener(result, entry.meta);
           return;
         }
         state = 'replied';
@@ -83,7 +83,7 @@ export function createBridge({ send, timeoutFor = () => 0, clock = () => Date.no
     call,
     waiting: () => [...waiting.values()],
     onChange(listener) { changeListeners.add(listener); },
-    // A reply that came after its request had timed out.
+    // A reply that came after its request had timed out: listener(result, meta).
     onLateReply(listener) { lateListeners.add(listener); },
   };
 }

@@ -1,5 +1,7 @@
 // The table of clones, shared by both tabs: one row per clone with its id,
 // name, path and state badge, and a button per action at the end of the row.
+// A row whose machine failed in the last action is marked with the tool's
+// message; the mark stays through refreshes until the next action.
 //
 // columns: [{ label (text key), className, cell(row) -> Node | string }]
 // actions: [{ id, icon, label (text key), tip (text key), danger, onClick(row) }]
@@ -18,6 +20,13 @@ export function createCloneTable({ idPrefix, captionKey, columns, actions, i18n 
   table.append(body);
   const scroller = h('div', { class: 'table-scroll' }, table);
   let rows = [];
+  let failures = new Map();   // clone id -> the tool's message
+
+  // outcomes: [{id, ok, error}] of the last action (none: []).
+  function setOutcomes(outcomes) {
+    failures = new Map(outcomes.filter((o) => !o.ok).map((o) => [o.id, o.error]));
+    if (rows.length > 0) setRows(rows);
+  }
 
   function setRows(next) {
     rows = next;
@@ -29,20 +38,27 @@ export function createCloneTable({ idPrefix, captionKey, columns, actions, i18n 
   }
 
   function renderRow(row) {
-    return h('tr', { dataset: { id: String(row.id) } },
-      columns.map((column) => h('td', { class: column.className }, column.cell(row))),
+    const failed = failures.has(row.id);
+    const error = failures.get(row.id) ?? '';
+    const mark = failed ? h('div', {
+      class: 'row-error', title: error || null,
+      t: error ? 'row.failed' : 'row.failedNoText', tArgs: error ? { error } : null,
+    }) : null;
+    return h('tr', { dataset: { id: String(row.id) }, class: failed ? 'row-failed' : null },
+      columns.map((column, index) => h('td', { class: column.className }, column.cell(row), index === columns.length - 1 ? mark : null)),
       h('td', { class: 'col-actions' }, h('div', { class: 'row-actions' }, actions.map((action) => h('button', {
         type: 'button',
         class: `icon-btn${action.danger ? ' icon-btn-danger' : ''}`,
         dataset: { action: action.id, work: '' },
         tAria: 'row.action',
         tTitle: action.tip,
-        tArgs: { action: `@${action.label}`, name: row.name || `#${row.id}` },
+        tArgs: { action: [action.label], name: row.name || `#${row.id}` },
         on: { click: (event) => { if (event.currentTarget.getAttribute('aria-disabled') !== 'true') action.onClick(row); } },
       }, icon(action.icon))))));
   }
 
-  // kind: 'idle' | 'setup' | 'loading' | 'empty' | 'failed'; detail: the reply's message for 'failed'.
+  // kind: 'idle' | 'setup' | 'loading' | 'empty' | 'failed'; detail: what the
+  // reply said, for 'failed' (a text of texts.js as [key, args], or a string).
   // While loading, rows already shown stay (dimmed) until the new list arrives.
   function setStatus(kind, detail = '') {
     scroller.dataset.status = kind;
@@ -53,10 +69,16 @@ export function createCloneTable({ idPrefix, captionKey, columns, actions, i18n 
     const message = h('div', { class: `table-status table-status-${kind}` },
       kind === 'loading' ? h('span', { class: 'spinner', 'aria-hidden': 'true' }) : icon(kind === 'failed' ? 'alert' : 'info'),
       h('span', { t: `list.${kind}` }),
-      detail ? h('code', { text: detail }) : null);
+      detailElement(detail));
     body.append(h('tr', { class: 'status-row' }, h('td', { colspan: String(columns.length + 1) }, message)));
     applyTexts(body, t);
   }
 
-  return { element: scroller, setRows, setStatus, rows: () => rows };
+  function detailElement(detail) {
+    if (!detail) return null;
+    if (Array.isArray(detail)) return h('span', { class: 'status-detail', t: detail[0], tArgs: detail[1] ?? null });
+    return h('code', { text: detail });
+  }
+
+  return { element: scroller, setRows, setStatus, setOutcomes, rows: () => rows };
 }

@@ -1,12 +1,17 @@
 // The right-hand card of a tab: heading with the clone count, refresh, the
 // "make clones" control, the bar of actions on all clones, and the table.
 // The tab module says what each action sends; this only lays them out.
+// "Make clones" is unavailable while its input would be refused: the count
+// typed beside it, or settings problems the tab reports; the reasons are
+// listed under the heading.
 
-import { h, bindText } from './dom.js';
+import { h, bindText, clear, applyTexts } from './dom.js';
 import { icon } from './icons.js';
 import { createCloneTable } from './clone-table.js';
+import { MAX_CLONES, readCloneCount, problemText } from './clone-checks.js';
 
-export const MAX_CLONES = 512;
+export { MAX_CLONES };
+const COUNT_LABELS = { number: 'clones.countLabel' };
 
 export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkExtras = [], i18n, onRefresh, onClone, onAction }) {
   const { t } = i18n;
@@ -16,9 +21,11 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
   });
 
   const summary = h('span', { class: 'card-summary', id: `${idPrefix}-summary` });
+  // A text field, so that whatever is typed stays visible and can be explained.
   const countInput = h('input', {
-    type: 'number', class: 'input count-input', id: `${idPrefix}-clone-count`, min: 1, max: MAX_CLONES, step: 1,
-    value: '1', inputmode: 'numeric', tAria: 'clones.countLabel', tTitle: 'clones.countLabel',
+    type: 'text', class: 'input count-input', id: `${idPrefix}-clone-count`,
+    value: '1', inputmode: 'numeric', autocomplete: 'off', spellcheck: 'false',
+    'aria-describedby': `${idPrefix}-clone-check`, tAria: 'clones.countLabel', tTitle: 'clones.countLabel',
   });
   const refreshButton = h('button', {
     type: 'button', class: 'btn', id: `${idPrefix}-refresh`, dataset: { work: '' },
@@ -29,15 +36,45 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
     on: { click: guarded(() => startCloning()) },
   }, icon('clone'), h('span', { t: 'clones.make' }));
   countInput.addEventListener('keydown', (event) => { if (event.key === 'Enter') { event.preventDefault(); cloneButton.click(); } });
-  countInput.addEventListener('input', () => countInput.removeAttribute('aria-invalid'));
+  countInput.addEventListener('input', () => { countRefusal = null; showProblems(); });
+
+  let settingsProblems = [];   // texts from the tab
+  let countRefusal = null;     // the program's refusal of the count, until it is edited
+  const checkList = h('ul', { class: 'clone-check-list' });
+  const checkIcon = h('span', { class: 'clone-check-icon' });
+  const check = h('div', { class: 'clone-check', id: `${idPrefix}-clone-check`, role: 'status', hidden: true },
+    checkIcon, h('div', {}, h('span', { class: 'clone-check-head', t: 'clones.check' }), checkList));
+
+  function countProblem() {
+    if (countRefusal) return countRefusal;
+    const { problem } = readCloneCount(countInput.value);
+    return problem ? problemText(problem, COUNT_LABELS) : null;
+  }
+
+  function showProblems() {
+    const bad = countProblem();
+    countInput.toggleAttribute('aria-invalid', Boolean(bad));
+    const all = [...settingsProblems, bad].filter(Boolean);
+    clear(checkList);
+    for (const text of all) checkList.append(h('li', { t: text[0], tArgs: text[1] }));
+    applyTexts(checkList, t);
+    check.hidden = all.length === 0;
+    // Only settings still to fill in (a first start) is no fault.
+    check.dataset.tone = all.every((text) => text[0] === 'reason.empty') ? 'setup' : 'refused';
+    checkIcon.replaceChildren(icon(check.dataset.tone === 'setup' ? 'info' : 'alert'));
+    const blocked = all.length > 0;
+    cloneButton.toggleAttribute('data-blocked', blocked);
+    cloneButton.setAttribute('aria-disabled', String(blocked || cloneButton.closest('[aria-busy="true"]') !== null));
+  }
 
   const scope = h('span', { class: 'bulk-scope', id: `${idPrefix}-scope` });
+  const scopeNote = h('span', { class: 'bulk-note', id: `${idPrefix}-scope-note`, hidden: true });
   const bulkButtons = actions.map((action) => h('button', {
     type: 'button',
     class: `btn btn-small${action.danger ? ' btn-danger-quiet' : ''}`,
     id: `${idPrefix}-all-${action.id}`,
     dataset: { action: action.id, work: '' },
-    tTitle: action.tip,
+    tTitle: action.tipAll,
     on: { click: guarded(() => onAction(action, null)) },
   }, icon(action.icon), h('span', { t: action.label })));
 
@@ -48,19 +85,21 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
   const bulk = h('div', { class: 'bulk-bar', role: 'group', 'aria-labelledby': `${idPrefix}-bulk-label` },
     h('span', { class: 'bulk-label', id: `${idPrefix}-bulk-label` }, h('span', { t: 'clones.all' }), scope),
     h('div', { class: 'bulk-buttons' }, bulkButtons),
-    bulkExtras);
-  const element = h('section', { class: 'card clones-card', 'aria-labelledby': `${idPrefix}-clones-title` }, head, bulk, table.element);
+    bulkExtras,
+    scopeNote);
+  const element = h('section', { class: 'card clones-card', 'aria-labelledby': `${idPrefix}-clones-title` }, head, check, bulk, table.element);
   head.querySelector('h2').id = `${idPrefix}-clones-title`;
 
   function startCloning() {
-    const count = Number(countInput.value);
-    if (!Number.isInteger(count) || count < 1 || count > MAX_CLONES) {
-      countInput.setAttribute('aria-invalid', 'true');
-      countInput.focus();
+    const { count } = readCloneCount(countInput.value);
+    if (count === null || settingsProblems.length > 0 || countRefusal) {
+      showProblems();
+      if (countProblem()) countInput.focus();
       return;
     }
     onClone(count);
   }
+  showProblems();
 
   function setRows(rows, isRunning) {
     table.setRows(rows);
@@ -77,17 +116,43 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
     setRows,
     setStatus,
     rows: table.rows,
-    setCount(count) { if (Number.isInteger(count) && count > 0) countInput.value = String(Math.min(count, MAX_CLONES)); },
-    // A short note of which clones "all" means, with the longer text as its tooltip.
-    setScope(key, titleKey, args) {
-      if (key) {
-        bindText(scope, 't', key, args, t);
-        bindText(scope, 'tTitle', titleKey, args, t);
+    setCount(count) {
+      if (!Number.isInteger(count) || count <= 0) return;
+      countInput.value = String(Math.min(count, MAX_CLONES));
+      showProblems();
+    },
+    // The settings' problems that cloning would refuse, as texts (none: []).
+    setSettingsProblems(texts) { settingsProblems = texts; showProblems(); },
+    // The program refused the count: shown, and "Make clones" held, until it is edited.
+    refuseCount(text) { countRefusal = text; showProblems(); countInput.focus(); },
+    // How each machine of the last action went: failed rows are marked.
+    setOutcomes: table.setOutcomes,
+    // Which clones "all" means: a short text with a longer one as its tooltip
+    // (null: nothing to say), and a note with an offer when the list holds
+    // clones "all" leaves out: { text, offer: { label, title (text keys), args, onClick } }.
+    setScope(text, title, note = null) {
+      if (text) {
+        // One element keeps one set of arguments, for both of its texts.
+        const args = { ...text[1], ...title[1] };
+        bindText(scope, 't', text[0], args, t);
+        bindText(scope, 'tTitle', title[0], args, t);
       } else {
         scope.removeAttribute('data-t');
         scope.removeAttribute('data-t-title');
         scope.textContent = '';
       }
+      clear(scopeNote);
+      scopeNote.hidden = !note;
+      if (!note) return;
+      scopeNote.append(h('span', { t: note.text[0], tArgs: note.text[1] }));
+      if (note.offer) {
+        scopeNote.append(h('button', {
+          type: 'button', class: 'bulk-offer', id: `${idPrefix}-scope-offer`, dataset: { work: '' },
+          t: note.offer.label, tTitle: note.offer.title, tArgs: note.offer.args,
+          on: { click: guarded(() => note.offer.onClick()) },
+        }));
+      }
+      applyTexts(scopeNote, t);
     },
   };
 }

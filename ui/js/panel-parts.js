@@ -3,15 +3,16 @@
 
 import { h } from './dom.js';
 import { richParagraph, textWithCode } from './dialog.js';
+import { refusalOf, problemText } from './clone-checks.js';
 
 // Runs a chooser command and puts what it returns (reply data member `member`)
 // into the form field. A cancelled chooser is no failure: folder choosers answer
 // -1 with no message, the file chooser 200 with an empty name.
-export async function chooseInto({ run, t, form, func, member, field, what }) {
+export async function chooseInto({ run, form, func, member, field, what }) {
   const result = await run(func, {}, {
     describe: (r) => (r.data?.[member] ? undefined : {
       tone: 'info',
-      lines: [t(what === 'file' ? 'notice.cancelledFile' : 'notice.cancelledFolder')],
+      lines: [[what === 'file' ? 'notice.cancelledFile' : 'notice.cancelledFolder']],
     }),
   });
   const value = typeof result.data?.[member] === 'string' ? result.data[member] : '';
@@ -19,9 +20,11 @@ export async function chooseInto({ run, t, form, func, member, field, what }) {
   return value;
 }
 
-export function stateBadge(kind, rawState, extra) {
+// A state in the page's own words (the tools' words, such as VMware's
+// "runing", are not shown).
+export function stateBadge(kind, extra) {
   return h('span', { class: 'state-cell' },
-    h('span', { class: `badge badge-${kind}`, t: `state.${kind}`, title: rawState || null }),
+    h('span', { class: `badge badge-${kind}`, t: `state.${kind}` }),
     extra ?? null);
 }
 
@@ -56,4 +59,24 @@ export function refreshWhenSetUp({ form, card, refresh }) {
     return Promise.resolve(false);
   }
   return refresh({ quiet: true });
+}
+
+// A clone request the program refused ({field, reason} in the reply): the
+// field is marked with the reason. True when the reply was such a refusal.
+export function showRefusal({ result, form, card, labels }) {
+  const refusal = refusalOf(result);
+  if (!refusal) return false;
+  const text = problemText(refusal, labels);
+  if (refusal.field === 'number') card.refuseCount(text);
+  else form.markInvalid(refusal.field, text);
+  return true;
+}
+
+// Clone numbers for a sentence: "3–5" for a run, "3, 7, 9" otherwise, the
+// first few only.
+export function idList(ids) {
+  const sorted = [...ids].sort((a, b) => a - b);
+  const isRun = sorted.every((id, index) => index === 0 || id === sorted[index - 1] + 1);
+  if (sorted.length > 2 && isRun) return `${sorted[0]}–${sorted[sorted.length - 1]}`;
+  return sorted.length > 6 ? `${sorted.slice(0, 6).join(', ')}, …` : sorted.join(', ');
 }

@@ -1,6 +1,8 @@
 // A settings form built from a list of field descriptions, shared by the VMware
 // and VirtualBox tabs. It keeps the last saved values to show whether the form
-// holds unsaved changes.
+// holds unsaved changes. Under a field it shows an error (the value cannot be
+// saved, or the program refused it) or a warning (it can be saved, but an
+// action that uses it would be refused); onChange hears of every change of value.
 //
 // Field: { name, kind: 'text' | 'number' | 'choice' | 'select' | 'hidden',
 //          label, hint (text keys), mono, half, required, min, max,
@@ -10,7 +12,7 @@
 import { h, bindText } from './dom.js';
 import { icon } from './icons.js';
 
-export function createSettingsForm({ idPrefix, titleKey, fields, i18n, onSubmit }) {
+export function createSettingsForm({ idPrefix, titleKey, fields, i18n, onSubmit, onChange }) {
   const { t } = i18n;
   const controls = new Map();   // name -> { field, read(), write(value), input, error }
   let saved = null;
@@ -46,9 +48,11 @@ export function createSettingsForm({ idPrefix, titleKey, fields, i18n, onSubmit 
     }
     const hintId = `${id}-hint`;
     const errorId = `${id}-error`;
+    const warningId = `${id}-warning`;
     const error = h('div', { class: 'field-error', id: errorId, hidden: true });
+    const warning = h('div', { class: 'field-warning', id: warningId, hidden: true });
     const hint = field.hint ? h('div', { class: 'field-hint', id: hintId, t: field.hint }) : null;
-    const describedBy = [field.hint ? hintId : null, errorId].filter(Boolean).join(' ');
+    const describedBy = [field.hint ? hintId : null, errorId, warningId].filter(Boolean).join(' ');
     let input;
     let read;
     let write;
@@ -110,8 +114,8 @@ export function createSettingsForm({ idPrefix, titleKey, fields, i18n, onSubmit 
     const element = h('div', { class: `field${field.half ? ' half' : ''}` },
       h(field.kind === 'choice' ? 'span' : 'label', labelProps),
       h('div', { class: 'field-control' }, input, button),
-      hint, error);
-    return { field, read, write, input, error, element };
+      hint, error, warning);
+    return { field, read, write, input, error, warning, element };
   }
 
   function bindLabels(root) {
@@ -157,10 +161,18 @@ export function createSettingsForm({ idPrefix, titleKey, fields, i18n, onSubmit 
     return !firstBad;
   }
 
+  // message: a text of texts.js as [key, args], or null to clear.
   function showError(control, message) {
     control.error.hidden = !message;
     control.input.toggleAttribute('aria-invalid', Boolean(message));
     if (message) bindText(control.error, 't', message[0], message[1], t);
+  }
+
+  function showWarning(control, message) {
+    control.warning.hidden = !message;
+    if (!message) return;
+    control.warning.dataset.kind = message[0];
+    bindText(control.warning, 't', message[0], message[1], t);
   }
 
   function clearErrorsOnEdit() {
@@ -179,6 +191,7 @@ export function createSettingsForm({ idPrefix, titleKey, fields, i18n, onSubmit 
     const key = !saved ? 'settings.notSaved' : isDirty() ? 'settings.dirty' : 'settings.saved';
     status.dataset.state = !saved ? 'new' : isDirty() ? 'dirty' : 'saved';
     bindText(status, 't', key, null, t);
+    onChange?.();
   }
 
   // Records the values as those now saved (null: nothing saved yet).
@@ -197,7 +210,15 @@ export function createSettingsForm({ idPrefix, titleKey, fields, i18n, onSubmit 
     saved: () => (saved ? { ...saved } : null),
     isDirty,
     validate,
-    setValue(name, value) { controls.get(name).write(value); refreshStatus(); },
+    setValue(name, value) {
+      const control = controls.get(name);
+      control.write(value);
+      if (control.error) showError(control, null);
+      refreshStatus();
+    },
+    setWarning(name, message) { showWarning(controls.get(name), message); },
+    // Marks a field the program refused, with the reason, until it is edited.
+    markInvalid(name, message) { const control = controls.get(name); if (control?.error) showError(control, message); },
     setSelectOptions(name, options) { controls.get(name).input.setOptions(options); refreshStatus(); },
     submit() { form.requestSubmit(); },
   };

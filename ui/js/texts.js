@@ -1,6 +1,11 @@
 // Every text the page shows, in Chinese (the default) and English.
-// "{name}" in a text is filled from the arguments; an argument written as
-// "@key" is itself looked up, so composed labels follow a language switch.
+// "{name}" in a text is filled from the arguments. An argument that is a list
+// [key, args] is itself translated, so composed texts follow a language switch;
+// any other argument (a name, a path, a tool's message) is shown as it is.
+//
+// A text the page keeps to show later (a notice, a table's status) is kept as
+// such a [key, args] list, or as a plain string when it is no text of the
+// page's own; textOf() turns either into what is shown now.
 
 export const LANGUAGES = ['zh-CN', 'en'];
 export const DEFAULT_LANGUAGE = 'zh-CN';
@@ -66,6 +71,7 @@ export const TEXTS = {
     'clones.make': '开始克隆',
     'clones.all': '全部克隆',
     'vm.all.scope': '克隆 0–{last}',
+    'vm.all.scopeOne': '克隆 0',
     'vm.all.scopeTitle': '“全部”按已保存的克隆数量 {count} 执行：克隆 0 到 {last}',
     'vm.mode': '重置/停止',
     'vm.mode.soft': '软（通过客户机）',
@@ -92,18 +98,30 @@ export const TEXTS = {
     'op.one': '{action}：{name}',
     'op.all': '{action}：全部克隆',
 
-    'tip.vm.start': '启动（vmrun start）；全部启动时逐台带界面启动并等待间隔',
+    'tip.vm.start': '带界面启动这台克隆（vmrun start）',
     'tip.vm.suspend': '挂起到磁盘（vmrun suspend）',
     'tip.vm.unpause': '让已暂停的虚拟机继续运行（vmrun unpause）；已挂起的虚拟机请用“启动”恢复',
     'tip.vm.reset': '按所选方式重置（vmrun reset）',
     'tip.vm.stop': '按所选方式停止（vmrun stop）',
     'tip.vm.delete': '先强制停止这台克隆，再从磁盘删除',
+    'tipAll.vm.start': '逐台带界面启动“全部”所含的克隆，每台之后等待设置的间隔（vmrun start）',
+    'tipAll.vm.suspend': '把“全部”所含的每台克隆挂起到磁盘（vmrun suspend）',
+    'tipAll.vm.unpause': '让“全部”所含的已暂停克隆继续运行（vmrun unpause）',
+    'tipAll.vm.reset': '按所选方式逐台重置“全部”所含的克隆（vmrun reset）',
+    'tipAll.vm.stop': '按所选方式逐台停止“全部”所含的克隆（vmrun stop）',
+    'tipAll.vm.delete': '强制停止所有克隆，再从磁盘删除以数字命名的克隆文件夹和克隆列表',
     'tip.vbox.start': '无界面启动（startvm --type headless）',
     'tip.vbox.pause': '暂停运行（controlvm pause）',
     'tip.vbox.resume': '让已暂停的虚拟机继续运行（controlvm resume）',
     'tip.vbox.reset': '重置（controlvm reset）',
     'tip.vbox.poweroff': '立即关闭电源（controlvm poweroff）',
     'tip.vbox.delete': '关闭、注销并删除文件，同时删除对应的母机快照',
+    'tipAll.vbox.start': '无界面启动列表中的每台克隆（startvm --type headless）',
+    'tipAll.vbox.pause': '暂停列表中的每台克隆（controlvm pause）',
+    'tipAll.vbox.resume': '让列表中已暂停的每台克隆继续运行（controlvm resume）',
+    'tipAll.vbox.reset': '重置列表中的每台克隆（controlvm reset）',
+    'tipAll.vbox.poweroff': '立即关闭列表中每台克隆的电源（controlvm poweroff）',
+    'tipAll.vbox.delete': '关闭、注销并删除列表中的每台克隆及其文件，同时删除母机上对应的快照',
 
     'state.running': '运行中',
     'state.paused': '已暂停',
@@ -120,7 +138,7 @@ export const TEXTS = {
     'list.loading': '正在读取克隆列表…',
     'list.empty': '还没有克隆。保存设置后点“开始克隆”。',
     'list.failed': '无法读取克隆列表',
-    'list.setup': '先选择母机和克隆存放文件夹，保存设置，再开始克隆。',
+    'list.setup': '还没有克隆。先选择母机和克隆存放文件夹，保存设置，再开始克隆。',
 
     'dlg.cancel': '取消',
     'dlg.close': '关闭',
@@ -176,8 +194,8 @@ export const TEXTS = {
     'notice.ok': '完成',
     'notice.failed': '失败',
     'notice.info': '提示',
-    'notice.timeout': '{seconds} 秒内没有收到 {func} 的回复。',
-    'notice.unavailable': '没有连接到 Tarnwick 程序（页面中没有 js_api_cross_call）。',
+    'notice.timeout': '{seconds} 秒内没有收到回复。',
+    'notice.unavailable': '没有连接到 Tarnwick 程序。',
     'notice.badReply': '收到的回复无法读取。',
     'notice.late': '迟到的回复：{label}',
     'notice.noMessage': '没有返回消息（代码 {code}）',
@@ -192,6 +210,7 @@ export const TEXTS = {
     'msg.success': '成功',
     'msg.ok': '完成',
     'msg.cloneFailed': '没有已注册的 VirtualBox 虚拟机！',
+    'msg.cloneRunFailed': '克隆失败。',
     'msg.execFailed': '执行失败，请检查运行环境！',
     'msg.noConfig': '没有配置文件，或其中的文件和目录不存在！',
     'msg.noVboxPrefs': '没有 VBoxPrefs.json 文件！',
@@ -212,14 +231,47 @@ export const TEXTS = {
     'cmd.FileDialog': '选择母机 .vmx 文件',
     'cmd.Vm_shoose': '选择克隆存放文件夹',
     'cmd.resultjson': '读取 VMware 设置',
-    'cmd.getlists': '刷新 VMware 克隆列表',
+    'cmd.getlists': '刷新 VMware 克隆',
     'cmd.Vm_Start_Cloning': '克隆 {count} 台 VMware 虚拟机',
     'cmd.VboxPreferences': '保存 VirtualBox 设置',
     'cmd.ResultVBoxPrefs': '读取 VirtualBox 设置',
-    'cmd.resultseLectlist': '读取可选的母机',
-    'cmd.getStatusVBoxlist': '刷新 VirtualBox 克隆状态',
+    'cmd.resultseLectlist': '读取已注册的 VirtualBox 虚拟机',
+    'cmd.getStatusVBoxlist': '刷新 VirtualBox 克隆',
     'cmd.cloneVBox': '克隆 {count} 台 VirtualBox 虚拟机',
     'cmd.vbox_shoose_dir': '选择 VirtualBox 安装文件夹',
+    'cmd.other': '一项操作',
+
+    'first.vmSettings': '还没有保存 VMware 设置。',
+    'first.vboxSettings': '还没有保存 VirtualBox 设置。',
+    'list.noneYet': '还没有克隆。',
+
+    'reason.empty': '未设置{field}。',
+    'reason.not_found': '{field}指向的文件不存在。',
+    'reason.not_vmx': '{field}必须是 .vmx 文件。',
+    'reason.bad_character': '{field}中含有不能使用的字符（双引号或控制字符）。',
+    'reason.bad_name_character': '{field}中含有不能使用的字符（双引号、\\、/ 或控制字符）。',
+    'reason.not_in_code_page': '{field}中含有本机 Windows 代码页无法表示的字符。',
+    'reason.out_of_range': '{field}必须是 1 到 512 之间的整数。',
+    'reason.other': '克隆不能使用这个{field}。',
+    'field.unknown': '某项设置',
+    'warn.needed': '克隆需要此项。',
+    'warn.refused': '克隆会拒绝此值：{reason}',
+    'clones.check': '现在还不能克隆：',
+
+    'outcome.allOk': '{total} 台全部成功。',
+    'outcome.failed': '{total} 台中有 {failed} 台失败。',
+    'outcome.noneMade': '一台克隆也没有创建（{total} 台全部失败）。',
+    'outcome.nothing': '一台克隆也没有创建。',
+    'outcome.firstError': '第一个错误 — {name}：{error}',
+    'outcome.firstErrorNoText': '第一个错误 — {name}：工具没有给出说明',
+    'row.failed': '失败：{error}',
+    'row.failedNoText': '失败（工具没有给出说明）',
+
+    'vbox.all.scope': '列表中的全部 {count} 个',
+    'vbox.all.scopeTitle': '“全部”作用于克隆列表中的每台克隆',
+    'vm.all.beyond': '列表中还有 {extra} 个克隆不在“全部”之内（编号 {ids}）。',
+    'vm.all.cover': '改为 {total} 个',
+    'vm.all.coverTitle': '把克隆数量保存为 {total}，让“全部”作用于克隆 0 到 {last}',
   },
 
   en: {
@@ -282,6 +334,7 @@ export const TEXTS = {
     'clones.make': 'Make clones',
     'clones.all': 'All clones',
     'vm.all.scope': 'clones 0–{last}',
+    'vm.all.scopeOne': 'clone 0',
     'vm.all.scopeTitle': '"All" follows the saved number of clones, {count}: clones 0 to {last}',
     'vm.mode': 'Reset/stop',
     'vm.mode.soft': 'Soft (guest)',
@@ -308,18 +361,30 @@ export const TEXTS = {
     'op.one': '{action}: {name}',
     'op.all': '{action}: all clones',
 
-    'tip.vm.start': 'Start (vmrun start); Start all opens each with its window, one by one, waiting the interval',
+    'tip.vm.start': 'Start this clone with its window (vmrun start)',
     'tip.vm.suspend': 'Suspend to disk (vmrun suspend)',
     'tip.vm.unpause': 'Let a paused machine run on (vmrun unpause); a suspended machine comes back with Start',
     'tip.vm.reset': 'Reset in the chosen mode (vmrun reset)',
     'tip.vm.stop': 'Stop in the chosen mode (vmrun stop)',
     'tip.vm.delete': 'Stops this clone hard, then deletes it from disk',
+    'tipAll.vm.start': 'Start the clones "All" covers one by one, each with its window, waiting the interval after each (vmrun start)',
+    'tipAll.vm.suspend': 'Suspend every clone "All" covers to disk (vmrun suspend)',
+    'tipAll.vm.unpause': 'Let every paused clone "All" covers run on (vmrun unpause)',
+    'tipAll.vm.reset': 'Reset the clones "All" covers one by one in the chosen mode (vmrun reset)',
+    'tipAll.vm.stop': 'Stop the clones "All" covers one by one in the chosen mode (vmrun stop)',
+    'tipAll.vm.delete': 'Stops every clone hard, then deletes the numbered clone folders and the clone list from disk',
     'tip.vbox.start': 'Start without a window (startvm --type headless)',
     'tip.vbox.pause': 'Pause (controlvm pause)',
     'tip.vbox.resume': 'Let a paused machine run on (controlvm resume)',
     'tip.vbox.reset': 'Reset (controlvm reset)',
     'tip.vbox.poweroff': 'Cut the power at once (controlvm poweroff)',
     'tip.vbox.delete': 'Power off, unregister and delete the files, and the master\'s snapshot',
+    'tipAll.vbox.start': 'Start every listed clone without a window (startvm --type headless)',
+    'tipAll.vbox.pause': 'Pause every listed clone (controlvm pause)',
+    'tipAll.vbox.resume': 'Let every paused listed clone run on (controlvm resume)',
+    'tipAll.vbox.reset': 'Reset every listed clone (controlvm reset)',
+    'tipAll.vbox.poweroff': 'Cut the power of every listed clone at once (controlvm poweroff)',
+    'tipAll.vbox.delete': 'Power off, unregister and delete every listed clone with its files, and the master\'s snapshots',
 
     'state.running': 'Running',
     'state.paused': 'Paused',
@@ -336,7 +401,7 @@ export const TEXTS = {
     'list.loading': 'Reading the clone list…',
     'list.empty': 'No clones yet. Save the settings, then Make clones.',
     'list.failed': 'The clone list could not be read',
-    'list.setup': 'Choose the master machine and the storage folder and save the settings; then make clones.',
+    'list.setup': 'No clones yet. Choose the master machine and the storage folder and save the settings; then make clones.',
 
     'dlg.cancel': 'Cancel',
     'dlg.close': 'Close',
@@ -392,8 +457,8 @@ export const TEXTS = {
     'notice.ok': 'Done',
     'notice.failed': 'Failed',
     'notice.info': 'Note',
-    'notice.timeout': 'No reply to {func} within {seconds} s.',
-    'notice.unavailable': 'Not connected to the Tarnwick program (the page has no js_api_cross_call).',
+    'notice.timeout': 'No reply within {seconds} s.',
+    'notice.unavailable': 'Not connected to the Tarnwick program.',
     'notice.badReply': 'The reply could not be read.',
     'notice.late': 'Late reply: {label}',
     'notice.noMessage': 'No message (code {code})',
@@ -408,6 +473,7 @@ export const TEXTS = {
     'msg.success': 'Success',
     'msg.ok': 'Done',
     'msg.cloneFailed': 'No VirtualBox machine is registered!',
+    'msg.cloneRunFailed': 'Cloning failed.',
     'msg.execFailed': 'Execution failed, please check the environment!',
     'msg.noConfig': 'There is no settings file, or its files and folders do not exist!',
     'msg.noVboxPrefs': 'There is no VBoxPrefs.json file!',
@@ -428,14 +494,47 @@ export const TEXTS = {
     'cmd.FileDialog': 'Choose the master .vmx file',
     'cmd.Vm_shoose': 'Choose the clone folder',
     'cmd.resultjson': 'Read the VMware settings',
-    'cmd.getlists': 'Refresh the VMware clone list',
+    'cmd.getlists': 'Refresh VMware clones',
     'cmd.Vm_Start_Cloning': 'Make {count} VMware clones',
     'cmd.VboxPreferences': 'Save the VirtualBox settings',
     'cmd.ResultVBoxPrefs': 'Read the VirtualBox settings',
-    'cmd.resultseLectlist': 'Read the machines that can be masters',
-    'cmd.getStatusVBoxlist': 'Refresh the VirtualBox clone states',
+    'cmd.resultseLectlist': 'Read the registered VirtualBox machines',
+    'cmd.getStatusVBoxlist': 'Refresh VirtualBox clones',
     'cmd.cloneVBox': 'Make {count} VirtualBox clones',
     'cmd.vbox_shoose_dir': 'Choose the VirtualBox folder',
+    'cmd.other': 'A command',
+
+    'first.vmSettings': 'No VMware settings saved yet.',
+    'first.vboxSettings': 'No VirtualBox settings saved yet.',
+    'list.noneYet': 'No clones yet.',
+
+    'reason.empty': '{field}: not set.',
+    'reason.not_found': '{field}: the file does not exist.',
+    'reason.not_vmx': '{field}: must be a .vmx file.',
+    'reason.bad_character': '{field}: contains a character that cannot be used (a double quote or a control character).',
+    'reason.bad_name_character': '{field}: contains a character that cannot be used (a double quote, \\, / or a control character).',
+    'reason.not_in_code_page': '{field}: contains characters this Windows code page cannot carry.',
+    'reason.out_of_range': '{field}: must be a whole number from 1 to 512.',
+    'reason.other': '{field}: cannot be used for cloning.',
+    'field.unknown': 'A setting',
+    'warn.needed': 'Needed for cloning.',
+    'warn.refused': 'Cloning will refuse this. {reason}',
+    'clones.check': 'Cannot make clones yet:',
+
+    'outcome.allOk': 'All {total} succeeded.',
+    'outcome.failed': '{failed} of {total} failed.',
+    'outcome.noneMade': 'No clone was made: all {total} failed.',
+    'outcome.nothing': 'No clone was made.',
+    'outcome.firstError': 'First error — {name}: {error}',
+    'outcome.firstErrorNoText': 'First error — {name}: the tool gave no message',
+    'row.failed': 'Failed: {error}',
+    'row.failedNoText': 'Failed (the tool gave no message)',
+
+    'vbox.all.scope': 'all {count} listed',
+    'vbox.all.scopeTitle': '"All" acts on every clone in the clone list',
+    'vm.all.beyond': 'The list holds {extra} more not covered by "All" (No. {ids}).',
+    'vm.all.cover': 'Cover all {total}',
+    'vm.all.coverTitle': 'Save {total} as the number of clones, so that "All" covers clones 0 to {last}',
   },
 };
 
@@ -452,13 +551,18 @@ export const KNOWN_MESSAGES = {
   'Get the Version': 'msg.version',
 };
 
+export function textOf(t, text) {
+  if (Array.isArray(text)) return t(text[0], text[1] ?? undefined);
+  return text === undefined || text === null ? '' : String(text);
+}
+
 export function translate(language, key, args = {}) {
   const table = TEXTS[language] ?? TEXTS[DEFAULT_LANGUAGE];
   const text = table[key] ?? TEXTS[DEFAULT_LANGUAGE][key] ?? key;
   return text.replace(/\{(\w+)\}/g, (whole, name) => {
     if (!(name in args)) return whole;
     const value = args[name];
-    return typeof value === 'string' && value.startsWith('@') ? translate(language, value.slice(1)) : String(value);
+    return Array.isArray(value) ? translate(language, value[0], value[1] ?? {}) : String(value);
   });
 }
 

@@ -8,7 +8,10 @@ import { h } from './dom.js';
 import { createSettingsForm } from './settings-form.js';
 import { createClonesCard, MAX_CLONES } from './clones-card.js';
 import { readPrefs, readVboxList, readSelectableMasters, folderOf, vboxState } from './replies.js';
-import { askToSaveFirst, chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp } from './panel-parts.js';
+import { askToSaveFirst, chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp, showRefusal } from './panel-parts.js';
+import { checkVboxClone, problemText, warningText } from './clone-checks.js';
+import { outcomesOf } from './outcomes.js';
+import { replyText } from './notices.js';
 
 // Sent with "getversions" at start, together with the VMware defaults (the two
 // share the member names NamePrefix, CloneNumber, StoragePath and
@@ -24,15 +27,20 @@ export const VBOX_DEFAULTS = {
 };
 
 const NO_LIST_MESSAGE = 'no file with vboxBootlist.json!';
+const NO_PREFS_MESSAGE = 'no file with VBoxPrefs.json!';
+
+// The labels of the fields cloning checks, by their names in a refusal.
+const FIELD_LABELS = { MasterName: 'vbox.field.master', StoragePath: 'vbox.field.storage', NamePrefix: 'field.prefix', number: 'clones.countLabel' };
+const CHECKED_FIELDS = ['MasterName', 'StoragePath', 'NamePrefix'];
 const UNREFRESHED_UUID = 'dbug';
 
 const ACTIONS = [
-  { id: 'start', icon: 'play', label: 'act.start', tip: 'tip.vbox.start', func: 'startVBox' },
-  { id: 'pause', icon: 'pause', label: 'act.pause', tip: 'tip.vbox.pause', func: 'unpauseVBox' },
-  { id: 'resume', icon: 'resume', label: 'act.resume', tip: 'tip.vbox.resume', func: 'repauseVBox' },
-  { id: 'reset', icon: 'reset', label: 'act.reset', tip: 'tip.vbox.reset', func: 'restVBox' },
-  { id: 'poweroff', icon: 'power', label: 'act.poweroff', tip: 'tip.vbox.poweroff', func: 'offVBox' },
-  { id: 'delete', icon: 'trash', label: 'act.delete', tip: 'tip.vbox.delete', func: 'delVBox', danger: true },
+  { id: 'start', icon: 'play', label: 'act.start', tip: 'tip.vbox.start', tipAll: 'tipAll.vbox.start', func: 'startVBox' },
+  { id: 'pause', icon: 'pause', label: 'act.pause', tip: 'tip.vbox.pause', tipAll: 'tipAll.vbox.pause', func: 'unpauseVBox' },
+  { id: 'resume', icon: 'resume', label: 'act.resume', tip: 'tip.vbox.resume', tipAll: 'tipAll.vbox.resume', func: 'repauseVBox' },
+  { id: 'reset', icon: 'reset', label: 'act.reset', tip: 'tip.vbox.reset', tipAll: 'tipAll.vbox.reset', func: 'restVBox' },
+  { id: 'poweroff', icon: 'power', label: 'act.poweroff', tip: 'tip.vbox.poweroff', tipAll: 'tipAll.vbox.poweroff', func: 'offVBox' },
+  { id: 'delete', icon: 'trash', label: 'act.delete', tip: 'tip.vbox.delete', tipAll: 'tipAll.vbox.delete', func: 'delVBox', danger: true },
 ];
 
 export function vboxSettingsRequest(values) {
@@ -49,12 +57,14 @@ export function vboxSettingsRequest(values) {
 
 export function createVboxPanel({ run, i18n, dialogs }) {
   const { t } = i18n;
+  let built = false;   // the form reports changes while the tab is still being built
 
   const form = createSettingsForm({
     idPrefix: 'vb',
     titleKey: 'settings.title',
     i18n,
     onSubmit: (values) => save(values),
+    onChange: () => checkCloneInput(),
     fields: [
       { name: 'InstallationPath', kind: 'text', mono: true, label: 'vbox.field.tool', hint: 'vbox.hint.tool',
         button: { icon: 'folder', label: 'vbox.choose.tool', onClick: () => choose('vbox_shoose_dir', 'InstallationPath', 'InstallationPath') } },
@@ -86,8 +96,9 @@ export function createVboxPanel({ run, i18n, dialogs }) {
       { label: 'col.state', className: 'col-state', cell: (row) => {
         const state = vboxState(row.state);
         const since = state.since ? h('span', { class: 'sub', t: 'state.since', tArgs: { time: state.since.replace('T', ' ') } }) : null;
-        if (state.kind === 'other') return h('span', { class: 'state-cell' }, h('span', { class: 'badge badge-other', text: state.word, title: row.state }), since);
-        return stateBadge(state.kind, row.state, since);
+        // A state the page has no word for is shown in the tool's word.
+        if (state.kind === 'other') return h('span', { class: 'state-cell' }, h('span', { class: 'badge badge-other', text: state.word }), since);
+        return stateBadge(state.kind, since);
       } },
     ],
     onRefresh: () => refresh(),
@@ -97,13 +108,27 @@ export function createVboxPanel({ run, i18n, dialogs }) {
 
   const element = h('div', { class: 'panel-grid' }, h('section', { class: 'card settings-card' }, form.element), card.element);
   card.setStatus('idle');
+  built = true;
+  checkCloneInput();
+
+  // Settings that cloning would refuse: a note under each field (they can
+  // still be saved) and "Make clones" held with the reasons.
+  function checkCloneInput() {
+    if (!built) return;
+    const problems = checkVboxClone(form.values());
+    for (const field of CHECKED_FIELDS) {
+      const problem = problems.find((p) => p.field === field);
+      form.setWarning(field, problem ? warningText(problem, FIELD_LABELS) : null);
+    }
+    card.setSettingsProblems(problems.map((p) => problemText(p, FIELD_LABELS)));
+  }
 
   function shownPath(path) {
     return path === UNREFRESHED_UUID ? '' : path;
   }
 
   function choose(func, member, field) {
-    return chooseInto({ run, t, form, func, member, field, what: 'folder' });
+    return chooseInto({ run, form, func, member, field, what: 'folder' });
   }
 
   async function save(values) {
@@ -118,7 +143,8 @@ export function createVboxPanel({ run, i18n, dialogs }) {
   }
 
   async function loadSettings() {
-    const result = await run('ResultVBoxPrefs', {}, { quiet: true, describe: (r) => (r.ok ? undefined : { tone: 'info' }) });
+    const firstStart = (r) => !r.ok && r.msg === NO_PREFS_MESSAGE;
+    const result = await run('ResultVBoxPrefs', {}, { quiet: true, describe: (r) => (firstStart(r) ? { tone: 'info', lines: [['first.vboxSettings']] } : undefined) });
     const prefs = result.ok ? readPrefs(result.data?.RsultBoxPrefs) : null;
     if (!prefs) {
       form.setSaved(null);
@@ -148,25 +174,39 @@ export function createVboxPanel({ run, i18n, dialogs }) {
     return true;
   }
 
+  // "All" means every clone in the list.
+  function showRows(rows) {
+    card.setRows(rows, (row) => vboxState(row.state).kind === 'running');
+    if (rows.length > 0) card.setScope(['vbox.all.scope', { count: rows.length }], ['vbox.all.scopeTitle']);
+    else card.setScope(null);
+  }
+
   async function refresh({ quiet = false } = {}) {
     card.setStatus('loading');
+    // No list file: no clones yet (or, without settings, a first start).
     const noList = (r) => r.msg === NO_LIST_MESSAGE;
-    const result = await run('getStatusVBoxlist', {}, { quiet, describe: (r) => (noList(r) ? { tone: 'info' } : undefined) });
+    const describe = (r) => (!noList(r) ? undefined
+      : { tone: 'info', lines: [form.saved() ? ['list.noneYet'] : ['first.vboxSettings']] });
+    const result = await run('getStatusVBoxlist', {}, { quiet, describe });
     if (!result.ok) {
-      if (noList(result)) card.setRows([], () => false);
-      else card.setStatus('failed', result.msg);
+      if (noList(result) && form.saved()) showRows([]);
+      else if (noList(result)) card.setStatus('setup');
+      else card.setStatus('failed', replyText(result));
       return false;
     }
-    card.setRows(readVboxList(result.data?.Rsultvboxlist), (row) => vboxState(row.state).kind === 'running');
+    showRows(readVboxList(result.data?.Rsultvboxlist));
     return true;
   }
 
   async function makeClones(count) {
     if (form.isDirty() && !(await saveFirst())) return;
-    const result = await run('cloneVBox', { number: count }, { labelArgs: { count } });
+    card.setOutcomes([]);
+    const result = await run('cloneVBox', { number: count }, { labelArgs: { count }, fieldLabels: FIELD_LABELS });
+    if (showRefusal({ result, form, card, labels: FIELD_LABELS })) return;
+    card.setOutcomes(outcomesOf(result) ?? []);
     // A fresh clone list holds placeholders until the states are read; the
     // power commands find the machines only after that.
-    if (result.ok) await refresh({ quiet: true });
+    if (!result.error) await refresh({ quiet: true });
   }
 
   const saveFirst = () => askToSaveFirst({ dialogs, t, form, save });
@@ -174,11 +214,14 @@ export function createVboxPanel({ run, i18n, dialogs }) {
   async function perform(action, row) {
     if (!(await confirmAction(action, row))) return;
     const data = row ? { id: row.id, type: 1 } : { id: 0, type: 0 };
+    card.setOutcomes([]);
     const result = await run(action.func, data, {
       label: row ? 'op.one' : 'op.all',
-      labelArgs: { action: `@${action.label}`, name: row?.name ?? '' },
+      labelArgs: { action: [action.label], name: row?.name ?? '' },
     });
-    if (result.ok) await refresh({ quiet: true });
+    card.setOutcomes(outcomesOf(result) ?? []);
+    // Some machines may have changed even when others failed.
+    if (!result.error) await refresh({ quiet: true });
   }
 
   function confirmAction(action, row) {

@@ -7,7 +7,10 @@ import { h } from './dom.js';
 import { createSettingsForm } from './settings-form.js';
 import { createClonesCard, MAX_CLONES } from './clones-card.js';
 import { readPrefs, readVmwareList, folderOf, vmwareStateKind } from './replies.js';
-import { askToSaveFirst, chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp } from './panel-parts.js';
+import { askToSaveFirst, chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp, showRefusal, idList } from './panel-parts.js';
+import { checkVmwareClone, problemText, warningText } from './clone-checks.js';
+import { outcomesOf } from './outcomes.js';
+import { replyText } from './notices.js';
 
 // "getlists" when the settings file or the storage folder is missing.
 const NO_CONFIG_MESSAGE = 'There is no configuration file, or the corresponding file and directory do not exist!';
@@ -26,6 +29,10 @@ export const VMWARE_DEFAULTS = {
   StartIntervalTime: 10,
 };
 
+// The labels of the fields cloning checks, by their names in a refusal.
+const FIELD_LABELS = { MasterPath: 'vm.field.master', StoragePath: 'vm.field.storage', NamePrefix: 'field.prefix', number: 'clones.countLabel' };
+const CHECKED_FIELDS = ['MasterPath', 'StoragePath', 'NamePrefix'];
+
 const MODES = [
   { value: 0, label: 'vm.mode.soft', word: 'soft' },
   { value: 1, label: 'vm.mode.hard', word: 'hard' },
@@ -33,12 +40,12 @@ const MODES = [
 
 // What each action sends. modeMember: reset and stop also send the mode.
 const ACTIONS = [
-  { id: 'start', icon: 'play', label: 'act.start', tip: 'tip.vm.start', func: 'Vm_PowerON' },
-  { id: 'suspend', icon: 'suspend', label: 'act.suspend', tip: 'tip.vm.suspend', func: 'Vm_Pause' },
-  { id: 'unpause', icon: 'resume', label: 'act.unpause', tip: 'tip.vm.unpause', func: 'Vm_UnPause' },
-  { id: 'reset', icon: 'reset', label: 'act.reset', tip: 'tip.vm.reset', func: 'Vm_Reboot', modeMember: 'Restart_Type' },
-  { id: 'stop', icon: 'stop', label: 'act.stop', tip: 'tip.vm.stop', func: 'Vm_Shutdown', modeMember: 'off_Type' },
-  { id: 'delete', icon: 'trash', label: 'act.delete', tip: 'tip.vm.delete', func: 'Vm_Delete', danger: true },
+  { id: 'start', icon: 'play', label: 'act.start', tip: 'tip.vm.start', tipAll: 'tipAll.vm.start', func: 'Vm_PowerON' },
+  { id: 'suspend', icon: 'suspend', label: 'act.suspend', tip: 'tip.vm.suspend', tipAll: 'tipAll.vm.suspend', func: 'Vm_Pause' },
+  { id: 'unpause', icon: 'resume', label: 'act.unpause', tip: 'tip.vm.unpause', tipAll: 'tipAll.vm.unpause', func: 'Vm_UnPause' },
+  { id: 'reset', icon: 'reset', label: 'act.reset', tip: 'tip.vm.reset', tipAll: 'tipAll.vm.reset', func: 'Vm_Reboot', modeMember: 'Restart_Type' },
+  { id: 'stop', icon: 'stop', label: 'act.stop', tip: 'tip.vm.stop', tipAll: 'tipAll.vm.stop', func: 'Vm_Shutdown', modeMember: 'off_Type' },
+  { id: 'delete', icon: 'trash', label: 'act.delete', tip: 'tip.vm.delete', tipAll: 'tipAll.vm.delete', func: 'Vm_Delete', danger: true },
 ];
 
 // The request members of "Vm_Clone_Settings" from the form's values. The
@@ -64,12 +71,14 @@ function withClosingBackslash(path) {
 export function createVmwarePanel({ run, i18n, dialogs }) {
   const { t } = i18n;
   let mode = 0;
+  let built = false;   // the form reports changes while the tab is still being built
 
   const form = createSettingsForm({
     idPrefix: 'vm',
     titleKey: 'settings.title',
     i18n,
     onSubmit: (values) => save(values),
+    onChange: () => checkCloneInput(),
     fields: [
       { name: 'InstallationPath', kind: 'text', mono: true, label: 'vm.field.tool', hint: 'vm.hint.tool',
         button: { icon: 'folder', label: 'vm.choose.tool', onClick: () => choose('Vm_shoose_dir', 'installpath', 'InstallationPath', 'folder') } },
@@ -99,7 +108,7 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
       { label: 'col.id', className: 'col-id', cell: (row) => String(row.id) },
       { label: 'col.name', className: 'col-name', cell: (row) => row.name },
       { label: 'col.path', className: 'col-path', cell: (row) => h('span', { class: 'path', title: row.path, text: row.path }) },
-      { label: 'col.state', className: 'col-state', cell: (row) => stateBadge(vmwareStateKind(row.state), row.state) },
+      { label: 'col.state', className: 'col-state', cell: (row) => stateBadge(vmwareStateKind(row.state)) },
     ],
     onRefresh: () => refresh(),
     onClone: (count) => makeClones(count),
@@ -108,9 +117,23 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
 
   const element = h('div', { class: 'panel-grid' }, h('section', { class: 'card settings-card' }, form.element), card.element);
   card.setStatus('idle');
+  built = true;
+  checkCloneInput();
 
   function choose(func, member, field, what) {
-    return chooseInto({ run, t, form, func, member, field, what });
+    return chooseInto({ run, form, func, member, field, what });
+  }
+
+  // Settings that cloning would refuse: a note under each field (they can
+  // still be saved) and "Make clones" held with the reasons.
+  function checkCloneInput() {
+    if (!built) return;
+    const problems = checkVmwareClone(form.values());
+    for (const field of CHECKED_FIELDS) {
+      const problem = problems.find((p) => p.field === field);
+      form.setWarning(field, problem ? warningText(problem, FIELD_LABELS) : null);
+    }
+    card.setSettingsProblems(problems.map((p) => problemText(p, FIELD_LABELS)));
   }
 
   async function save(values) {
@@ -126,7 +149,8 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
 
   // Reads the saved settings into the form; false when there are none.
   async function loadSettings() {
-    const result = await run('resultjson', {}, { quiet: true, describe: (r) => (r.ok ? undefined : { tone: 'info' }) });
+    const firstStart = (r) => !r.ok && r.msg === NO_CONFIG_MESSAGE;
+    const result = await run('resultjson', {}, { quiet: true, describe: (r) => (firstStart(r) ? { tone: 'info', lines: [['first.vmSettings']] } : undefined) });
     const prefs = result.ok ? readPrefs(result.data?.resultjson) : null;
     if (!prefs) {
       form.setSaved(null);
@@ -149,32 +173,68 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
   }
 
   function showSavedScope() {
+    card.setCount(form.saved()?.CloneNumber);
+    showScope();
+  }
+
+  // "All" means clones 0 to the saved count - 1. Clones in the list beyond
+  // that are left out; say so and offer to save a count that covers them.
+  function showScope() {
+    const count = form.saved()?.CloneNumber;
+    if (!Number.isInteger(count) || count <= 0) { card.setScope(null); return; }
+    const beyond = card.rows().map((row) => row.id).filter((id) => id >= count);
+    const total = Math.max(count, ...beyond) + 1;
+    const note = beyond.length === 0 ? null : {
+      text: ['vm.all.beyond', { extra: beyond.length, ids: idList(beyond) }],
+      offer: total <= MAX_CLONES ? { label: 'vm.all.cover', title: 'vm.all.coverTitle', args: { total, last: total - 1 }, onClick: () => saveCount(total) } : null,
+    };
+    card.setScope([count === 1 ? 'vm.all.scopeOne' : 'vm.all.scope', { last: count - 1 }], ['vm.all.scopeTitle', { count, last: count - 1 }], note);
+  }
+
+  // Saves the saved settings again with another count; unsaved edits of the
+  // other fields stay in the form, unsaved.
+  async function saveCount(total) {
     const saved = form.saved();
-    const count = saved ? saved.CloneNumber : NaN;
-    card.setCount(count);
-    if (Number.isInteger(count) && count > 0) card.setScope('vm.all.scope', 'vm.all.scopeTitle', { count, last: count - 1 });
-    else card.setScope(null);
+    if (!saved) return;
+    const request = vmwareSettingsRequest({ ...saved, CloneNumber: total });
+    const result = await run('Vm_Clone_Settings', request);
+    if (!result.ok) return;
+    form.setValue('CloneNumber', total);
+    form.setSaved({ ...saved, StoragePath: request.StoragePath, CloneNumber: total });
+    showScope();
+  }
+
+  function showRows(rows) {
+    card.setRows(rows, (row) => vmwareStateKind(row.state) === 'running');
+    showScope();
   }
 
   async function refresh({ quiet = false } = {}) {
     card.setStatus('loading');
-    // With settings saved, this answer means the storage folder holds nothing
-    // yet (it is made by the first clone): an empty list, not a failure.
-    const noFolder = (r) => r.msg === NO_CONFIG_MESSAGE && form.saved() !== null;
-    const result = await run('getlists', {}, { quiet, describe: (r) => (noFolder(r) ? { tone: 'info' } : undefined) });
+    // This answer means, with settings saved, that the storage folder holds
+    // nothing yet (the first clone makes it): no clones yet, not a failure;
+    // without settings, a first start.
+    const noList = (r) => r.msg === NO_CONFIG_MESSAGE;
+    const describe = (r) => (!noList(r) ? undefined
+      : { tone: 'info', lines: [form.saved() ? ['list.noneYet'] : ['first.vmSettings']] });
+    const result = await run('getlists', {}, { quiet, describe });
     if (!result.ok) {
-      if (noFolder(result)) card.setRows([], () => false);
-      else card.setStatus('failed', result.msg);
+      if (noList(result) && form.saved()) showRows([]);
+      else if (noList(result)) card.setStatus('setup');
+      else card.setStatus('failed', replyText(result));
       return false;
     }
-    card.setRows(readVmwareList(result.data?.reslist), (row) => vmwareStateKind(row.state) === 'running');
+    showRows(readVmwareList(result.data?.reslist));
     return true;
   }
 
   async function makeClones(count) {
     if (form.isDirty() && !(await saveFirst())) return;
-    const result = await run('Vm_Start_Cloning', { number: count }, { labelArgs: { count } });
-    if (result.ok) await refresh({ quiet: true });
+    card.setOutcomes([]);
+    const result = await run('Vm_Start_Cloning', { number: count }, { labelArgs: { count }, fieldLabels: FIELD_LABELS });
+    if (showRefusal({ result, form, card, labels: FIELD_LABELS })) return;
+    card.setOutcomes(outcomesOf(result) ?? []);
+    if (!result.error) await refresh({ quiet: true });
   }
 
   const saveFirst = () => askToSaveFirst({ dialogs, t, form, save });
@@ -184,11 +244,14 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
     if (!(await confirmAction(action, row))) return;
     const data = row ? { VmxId: row.id, type: 1 } : { VmxId: 0, type: 0 };
     if (action.modeMember) data[action.modeMember] = mode;
+    card.setOutcomes([]);
     const result = await run(action.func, data, {
       label: row ? 'op.one' : 'op.all',
-      labelArgs: { action: `@${action.label}`, name: row?.name ?? '' },
+      labelArgs: { action: [action.label], name: row?.name ?? '' },
     });
-    if (result.ok) await refresh({ quiet: true });
+    card.setOutcomes(outcomesOf(result) ?? []);
+    // Some machines may have changed even when others failed.
+    if (!result.error) await refresh({ quiet: true });
   }
 
   function confirmAction(action, row) {

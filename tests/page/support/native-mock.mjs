@@ -103,6 +103,57 @@ export const FIRST_RUN_REPLIES = {
 
 export { ok, failed, text as jsonText };
 
+// The reply members the page already knows for each command that runs a tool
+// per machine, as the dispatcher sets them for success and for failure.
+const RESULT_MEMBERS = {
+  Vm_Start_Cloning: (good) => ({ state: good }),
+  Vm_PowerON: (good) => ({ state: good }),
+  Vm_Reboot: (good) => ({ state: good }),
+  Vm_Pause: (good) => ({ state: good }),
+  Vm_UnPause: (good) => ({ state: good }),
+  Vm_Shutdown: (good) => ({ state: good }),
+  Vm_Delete: (good) => ({ state: good }),
+  cloneVBox: (good) => ({ RsultseLectlist: good ? 0 : -1 }),
+  startVBox: (good) => ({ startVBox: good ? 0 : -1 }),
+  offVBox: (good) => ({ offVBox: good ? 0 : -1 }),
+  restVBox: (good) => ({ restVBox: good ? 0 : -1 }),
+  delVBox: (good) => ({ delVBox: good ? 0 : -1 }),
+  unpauseVBox: (good) => ({ unpauseVBox: good ? 0 : -1 }),
+  repauseVBox: (good) => ({ repauseVBox: good ? 0 : -1 }),
+};
+const CLONE_COMMANDS = ['Vm_Start_Cloning', 'cloneVBox'];
+
+// The English sentences the dispatcher writes for a refusal; the page must not
+// show them (it words the field and reason itself).
+const REFUSAL_FIELD_NAMES = {
+  MasterPath: 'The master (MasterPath)', MasterName: 'The master (MasterName)', StoragePath: 'The storage folder (StoragePath)',
+  NamePrefix: 'The name prefix (NamePrefix)', number: 'The number of clones (number)',
+};
+const REFUSAL_REASONS = {
+  empty: 'is not set.', not_found: 'does not exist.', not_vmx: 'is not a .vmx file.', bad_character: 'holds a character that cannot be used.',
+  not_in_code_page: 'holds a character the system code page cannot carry.', out_of_range: 'is not a whole number from 1 to 512.',
+};
+
+// A clone command refused before anything ran: data.invalid {field, reason}.
+export function refused(func, field, reason) {
+  return {
+    code: -1,
+    msg: `${REFUSAL_FIELD_NAMES[field] ?? field} ${REFUSAL_REASONS[reason] ?? 'cannot be used.'}`,
+    data: { ...RESULT_MEMBERS[func](false), invalid: { field, reason } },
+  };
+}
+
+// A command that ran the tool per machine: data.outcomes, one {id, name, ok,
+// error} per machine (given as [id, name, error or null for success]); any
+// failure makes the reply a failure with the command's failure text.
+export function withOutcomes(func, machines) {
+  const outcomes = machines.map(([id, name, error]) => ({ id, name, ok: error === null, error: error ?? '' }));
+  const good = outcomes.every((o) => o.ok);
+  const cloning = CLONE_COMMANDS.includes(func);
+  const msg = good ? (cloning ? MSG.CLONE_OK : MSG.OK) : (cloning ? MSG.CLONE_FAILED : MSG.EXEC_FAILED);
+  return { code: good ? 200 : -1, msg, data: { ...RESULT_MEMBERS[func](good), outcomes } };
+}
+
 // Runs inside the page (given to page.addInitScript with { replies }). A reply
 // plan is { code, msg, data, delayMs, hold }, or a list of plans used in turn
 // (the last one stays).
