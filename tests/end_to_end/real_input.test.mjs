@@ -105,3 +105,70 @@ describe('the window under real input, on a page that records it', () => {
     await waitFor('scrolling back up', async () => (await page.$eval('#scroller', (e) => e.scrollTop)) < down, 15000);
   });
 });
+
+describe('the real page by hand: tabs, settings, clones and a start, all by clicks and keys', () => {
+  let session;
+  let page;
+  let folder;
+
+  // Clicks into a field, selects what is there and types over it.
+  const typeInto = async (selector, text) => {
+    const at = await centreOf(page, selector);
+    await hands.click(at.x, at.y);
+    await hands.keys('ctrl+a');
+    await hands.type(text);
+    await waitFor(`${selector} to hold ${text}`, async () => (await page.inputValue(selector)) === text, 15000);
+  };
+  const clickOn = async (selector) => {
+    const at = await centreOf(page, selector);
+    await hands.click(at.x, at.y);
+  };
+  const selected = () => page.$eval('[role="tab"][aria-selected="true"]', (tab) => tab.id);
+  const idle = () => page.waitForSelector('#busy-status[data-busy="false"]', { timeout: 60000 });
+
+  before(async () => {
+    session = await startProgram({ build: process.env.TARNWICK_BUILD });
+    ({ page, folder } = session);
+    if (await page.textContent('#btn-lang') === 'EN') await clickOn('#btn-lang');
+    await waitFor('the English texts', async () => (await page.textContent('#btn-lang')) !== 'EN', 15000);
+  });
+  after(async () => { await session?.close(); });
+
+  test('the tabs switch by click and by Ctrl+1 and Ctrl+2', async () => {
+    await clickOn('#tab-vbox');
+    await waitFor('the VirtualBox tab', async () => (await selected()) === 'tab-vbox', 15000);
+    await clickOn('#tab-vmware');
+    await waitFor('the VMware tab', async () => (await selected()) === 'tab-vmware', 15000);
+    await hands.keys('ctrl+2');
+    await waitFor('Ctrl+2 to select VirtualBox', async () => (await selected()) === 'tab-vbox', 15000);
+    await hands.keys('ctrl+1');
+    await waitFor('Ctrl+1 to select VMware', async () => (await selected()) === 'tab-vmware', 15000);
+  });
+
+  test('VMware: settings typed in and saved with Ctrl+S, two clones made, one started, all by hand', async () => {
+    await typeInto('#vm-InstallationPath', `"${windowsPath(path.join(folder, 'VMware Workstation'))}\\vmrun.exe"`);
+    await typeInto('#vm-MasterPath', windowsPath(path.join(folder, 'Masters/Demo/Demo.vmx')));
+    await typeInto('#vm-StoragePath', windowsPath(path.join(folder, 'Clones/Hands')));
+    await typeInto('#vm-NamePrefix', 'hand');
+    await typeInto('#vm-CloneNumber', '2');
+    await typeInto('#vm-StartIntervalTime', '0');
+    await hands.keys('ctrl+s');
+    await page.waitForSelector('#vm-settings .save-state[data-state="saved"]', { timeout: 30000 });
+    await idle();
+
+    await typeInto('#vm-clone-count', '2');
+    await clickOn('#vm-clone');
+    const rows = () => page.$$eval('#vm-clones tbody tr[data-id]', (trs) => trs.map((tr) => tr.cells[3].innerText.trim()));
+    await waitFor('two clones, not running', async () => {
+      const states = await rows();
+      return states.length === 2 && states.every((s) => s.startsWith('Not running'));
+    });
+    await idle();
+
+    await clickOn('#vm-clones tr[data-id="1"] [data-action="start"]');
+    await waitFor('clone 1 running', async () => {
+      const states = await rows();
+      return states[0]?.startsWith('Not running') && states[1]?.startsWith('Running');
+    });
+  });
+});
