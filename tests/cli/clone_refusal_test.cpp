@@ -217,7 +217,8 @@ TEST_F(CloneRefusalTest, EachFieldIsRefusedForEachReasonWithNothingRunOrChanged)
     EXPECT_EQ(reply["code"], -1);
     Json expected = row.hypervisor == kVmware ? Json{{"state", false}} : Json{{"RsultseLectlist", -1}};
     expected["invalid"] = {{"field", row.field}, {"reason", row.reason}};
-    EXPECT_EQ(reply["data"], expected);
+    // The reply lists members by name; the page reads them by name.
+    EXPECT_EQ(nlohmann::json(reply["data"]), nlohmann::json(expected)) << reply["data"];
     // The sentence names the field.
     EXPECT_NE(reply["msg"].get<std::string>().find(std::string("(") + row.field + ")"), std::string::npos)
         << reply["msg"];
