@@ -32,6 +32,20 @@ int LeadingDecimal(const std::string& text) {
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
+// A sign and up to 18 digits, nothing else: always within int64_t.
+std::optional<int64_t> ExactDecimal(const std::string& text) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
+  if (i == text.size() || text.size() - i > 18) return std::nullopt;
+  int64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 LenientValue LenientValue::operator[](const char* name) const {
@@ -84,5 +98,31 @@ bool LenientValue::AsBool() const {
     case Json::value_t::number_float: return value_->get<double>() != 0;
     case Json::value_t::boolean: return value_->get<bool>();
     default: return false;
+  }
+}
+
+std::optional<int64_t> LenientValue::AsWholeNumber() const {
+  if (value_ == nullptr) return std::nullopt;
+  switch (value_->type()) {
+    case Json::value_t::number_integer:
+      return value_->get<int64_t>();
+    case Json::value_t::number_unsigned: {
+      const uint64_t number = value_->get<uint64_t>();
+      if (number > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+      return static_cast<int64_t>(number);
+    }
+    case Json::value_t::number_float: {
+      // Within +-2^62 a double without a fraction converts exactly; NaN fails the range test.
+      const double number = value_->get<double>();
+      constexpr double kLimit = 4611686018427387904.0;
+      if (!(number > -kLimit && number < kLimit)) return std::nullopt;
+      const auto whole = static_cast<int64_t>(number);
+      if (static_cast<double>(whole) != number) return std::nullopt;
+      return whole;
+    }
+    case Json::value_t::string:
+      return ExactDecimal(value_->get_ref<const std::string&>());
+    default:
+      return std::nullopt;
   }
 }

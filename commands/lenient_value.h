@@ -8,6 +8,8 @@
 //  AsString   | ""          | decimal text                   | the text         | true/false | ""
 //  AsBool     | false       | not zero                       | false            | the value  | false
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,11 @@ class LenientValue {
   int AsInt() const;
   std::string AsString() const;
   bool AsBool() const;
+
+  // The value when it is exactly a whole number: a JSON integer, a real
+  // without a fraction, or a string of decimal digits with an optional sign
+  // and nothing else. nullopt for anything else (absent, a fraction, "3 abc").
+  std::optional<int64_t> AsWholeNumber() const;
 
  private:
   const nlohmann::ordered_json* value_ = nullptr;

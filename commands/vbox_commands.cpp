@@ -1,10 +1,12 @@
 #include "commands/vbox_commands.h"
 
+#include "commands/clone_input_check.h"
 #include "commands/installed_tool.h"
 #include "commands/result_texts.h"
 #include "support/text_encoding.h"
 #include "support/vboxmanage_words.h"
 #include "vbox/vbox_clone.h"
+#include "vbox/vbox_list.h"
 #include "vbox/vbox_power.h"
 #include "vbox/vbox_prefs.h"
 #include "vbox/vbox_selection.h"
@@ -57,7 +59,16 @@ void ListSelectable(const LenientValue&, ScriptReply& reply, CommandEnvironment&
 }
 
 void CloneMaster(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  const int result = VboxBackend::CloneFromMaster(data["number"].AsInt());
+  const LenientValue number = data["number"];
+  // Without a settings file the operation answers -1 on its own, running nothing.
+  if (VboxBackend::PrefsExist()) {
+    if (const auto refusal = CheckVboxCloneInput(VboxBackend::LoadStoredPrefs(), number)) {
+      reply.data["RsultseLectlist"] = -1;
+      AnswerRefusal(*refusal, reply);
+      return;
+    }
+  }
+  const int result = VboxBackend::CloneFromMaster(number.AsInt());
   reply.data["RsultseLectlist"] = result;
   reply.Answer(result != -1, ResultText::kCloneOk, ResultText::kCloneFailed);
 }

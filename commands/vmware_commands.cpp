@@ -1,5 +1,6 @@
 #include "commands/vmware_commands.h"
 
+#include "commands/clone_input_check.h"
 #include "commands/installed_tool.h"
 #include "commands/result_texts.h"
 #include "support/registry.h"
@@ -27,7 +28,13 @@ void SaveSettings(const LenientValue& data, ScriptReply& reply, CommandEnvironme
 }
 
 void CloneMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  const bool cloned = VmwareBackend::CloneVms(data["number"].AsInt());
+  const LenientValue number = data["number"];
+  if (const auto refusal = CheckVmwareCloneInput(VmwareBackend::LoadStoredPrefs(), number)) {
+    reply.data["state"] = false;
+    AnswerRefusal(*refusal, reply);
+    return;
+  }
+  const bool cloned = VmwareBackend::CloneVms(number.AsInt());
   reply.data["state"] = cloned;
   reply.Answer(cloned, ResultText::kCloneOk, ResultText::kCloneFailed);
 }

@@ -32,6 +32,30 @@ std::string Utf8ToAnsi(const std::string& text) { return Recode(text, CP_UTF8, C
 
 std::string AnsiToUtf8(const std::string& text) { return Recode(text, CP_ACP, CP_UTF8); }
 
+bool AnsiCodePageHolds(const std::string& utf8) {
+  if (utf8.empty()) return true;
+  const int length = static_cast<int>(utf8.size());
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+  if (units <= 0) return false;
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), units);
+  // A UTF-8 system code page carries everything; it takes no used-default flag.
+  if (GetACP() == CP_UTF8) return true;
+
+  BOOL usedDefault = FALSE;
+  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), units, nullptr, 0, nullptr,
+                                        &usedDefault);
+  if (bytes <= 0 || usedDefault) return false;
+  std::string ansi(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), units, ansi.data(), bytes, nullptr, &usedDefault);
+  if (usedDefault) return false;
+  // And back: only a text that comes back as it went is carried.
+  const int back = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
+  std::wstring returned(static_cast<size_t>(back > 0 ? back : 0), L'\0');
+  if (back > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, returned.data(), back);
+  return returned == wide;
+}
+
 int DecodeUtf8Char(int* out, const unsigned char* text, size_t available) {
   if (available == 0) return -2;
   const unsigned char lead = text[0];

@@ -14,6 +14,11 @@ std::string Utf8ToAnsi(const std::string& text);
 // ANSI code page -> UTF-16 -> UTF-8.
 std::string AnsiToUtf8(const std::string& text);
 
+// True when the UTF-8 text is valid and the ANSI code page spells every one of
+// its characters as itself: nothing would become the default character or a
+// look-alike ("best fit", such as a for ā under 1252) on the way to a tool.
+bool AnsiCodePageHolds(const std::string& utf8);
+
 // Decodes one strict UTF-8 sequence (RFC 3629) from text holding `available`
 // bytes. Returns its length (1 to 4) and stores the code point in *out, -1 for
 // an invalid sequence, -2 when the input ends inside the sequence.

@@ -41,20 +41,30 @@ std::string LoadPrefsText() {
   return text ? Utf8ToAnsi(*text) : "-1";
 }
 
-VboxPrefs LoadPrefs() {
+VboxPrefs LoadStoredPrefs() {
   VboxPrefs prefs;
   const std::optional<Json::Document> document = JsonFile::Read(PrefsPath());
   if (!document) return prefs;
   const Json::Document* list = Json::GetArray(*document, "Prefs");
   if (Json::ArrayCount(list) == 0) return prefs;
   const Json::Document& first = (*list)[0];
-  prefs.InstallationPath = Utf8ToAnsi(Json::GetString(first, "InstallationPath"));
-  prefs.MasterName = Utf8ToAnsi(Json::GetString(first, "MasterName"));
-  prefs.StoragePath = Utf8ToAnsi(Json::GetString(first, "StoragePath"));
-  prefs.CloneTypy = Utf8ToAnsi(Json::GetString(first, "CloneTypy"));
+  prefs.InstallationPath = Json::GetString(first, "InstallationPath");
+  prefs.MasterName = Json::GetString(first, "MasterName");
+  prefs.StoragePath = Json::GetString(first, "StoragePath");
+  prefs.CloneTypy = Json::GetString(first, "CloneTypy");
   prefs.CloneNumber = Json::GetNumber(first, "CloneNumber");
-  prefs.NamePrefix = Utf8ToAnsi(Json::GetString(first, "NamePrefix"));
+  prefs.NamePrefix = Json::GetString(first, "NamePrefix");
   prefs.StartIntervalTime = Json::GetNumber(first, "StartIntervalTime");
+  return prefs;
+}
+
+VboxPrefs LoadPrefs() {
+  VboxPrefs prefs = LoadStoredPrefs();
+  prefs.InstallationPath = Utf8ToAnsi(prefs.InstallationPath);
+  prefs.MasterName = Utf8ToAnsi(prefs.MasterName);
+  prefs.StoragePath = Utf8ToAnsi(prefs.StoragePath);
+  prefs.CloneTypy = Utf8ToAnsi(prefs.CloneTypy);
+  prefs.NamePrefix = Utf8ToAnsi(prefs.NamePrefix);
   return prefs;
 }
 

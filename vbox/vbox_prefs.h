@@ -31,6 +31,9 @@ std::string LoadPrefsText();
 // a missing file or member reads as "" and 0.
 VboxPrefs LoadPrefs();
 
+// The settings exactly as stored: every string UTF-8.
+VboxPrefs LoadStoredPrefs();
+
 // Full path of the settings file.
 std::string PrefsPath();
 

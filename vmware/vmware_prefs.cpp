@@ -46,21 +46,30 @@ std::string LoadPrefsText() {
   return JsonFile::ReadCompact(path).value_or("false");
 }
 
-VmwarePrefs LoadPrefs() {
+VmwarePrefs LoadStoredPrefs() {
   VmwarePrefs prefs;
   const std::optional<Json::Document> document = JsonFile::Read(PrefsPath());
   if (!document) return prefs;
   const Json::Document* list = Json::GetArray(*document, "Prefs");
   if (Json::ArrayCount(list) == 0) return prefs;
   const Json::Document& first = (*list)[0];
-  prefs.InstallationPath = Utf8ToAnsi(Json::GetString(first, "InstallationPath"));
-  prefs.MasterPath = Utf8ToAnsi(Json::GetString(first, "MasterPath"));
-  prefs.StoragePath = Utf8ToAnsi(Json::GetString(first, "StoragePath"));
+  prefs.InstallationPath = Json::GetString(first, "InstallationPath");
+  prefs.MasterPath = Json::GetString(first, "MasterPath");
+  prefs.StoragePath = Json::GetString(first, "StoragePath");
   prefs.BootTask = Json::GetString(first, "BootTask");
   prefs.CloneTypy = Json::GetString(first, "CloneTypy");
   prefs.CloneNumber = Json::GetNumber(first, "CloneNumber");
-  prefs.NamePrefix = Utf8ToAnsi(Json::GetString(first, "NamePrefix"));
+  prefs.NamePrefix = Json::GetString(first, "NamePrefix");
   prefs.StartIntervalTime = Json::GetNumber(first, "StartIntervalTime");
+  return prefs;
+}
+
+VmwarePrefs LoadPrefs() {
+  VmwarePrefs prefs = LoadStoredPrefs();
+  prefs.InstallationPath = Utf8ToAnsi(prefs.InstallationPath);
+  prefs.MasterPath = Utf8ToAnsi(prefs.MasterPath);
+  prefs.StoragePath = Utf8ToAnsi(prefs.StoragePath);
+  prefs.NamePrefix = Utf8ToAnsi(prefs.NamePrefix);
   return prefs;
 }
 

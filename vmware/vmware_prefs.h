@@ -32,6 +32,9 @@ std::string LoadPrefsText();
 // ANSI code page, the rest as stored; a missing file or member reads as "" and 0.
 VmwarePrefs LoadPrefs();
 
+// The settings exactly as stored: every string UTF-8, as the page saved it.
+VmwarePrefs LoadStoredPrefs();
+
 // Full path of the settings file.
 std::string PrefsPath();
 

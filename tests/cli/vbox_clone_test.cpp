@@ -46,15 +46,6 @@ TEST_F(VboxCloneTest, ThreeClonesTakeASnapshotEachAndAreListedWithPlaceholders) 
   EXPECT_EQ(CloneList().dump(), expected.dump());
 }
 
-TEST_F(VboxCloneTest, NoClonesRunNothingAndListOnlyTheCode) {
-  Register("master");
-  SaveSettings("vm");
-  WriteFileBytes(ProgramFile("vboxBootlist.json"), R"({"code":200,"data":[{"id":5}]})");
-  EXPECT_EQ(Clone(0)["code"], 200);
-  EXPECT_EQ(StandinLog(), "");
-  EXPECT_EQ(ReadFileBytes(ProgramFile("vboxBootlist.json")), "{\r\n    \"code\": 200\r\n}");
-}
-
 TEST_F(VboxCloneTest, AMasterNameWithASpaceStaysOneWord) {
   Register("win 10 master");
   SaveSettings("vm", "win 10 master");

@@ -105,7 +105,8 @@ TEST_F(VboxStatusTest, WithoutAReadableListNothingRunsAndTheFileStays) {
 }
 
 TEST_F(VboxStatusTest, AnEmptyListIsWrittenBackAndAnswered) {
-  ASSERT_EQ(Clone(0)["code"], 200);
+  // The list as a run of no clones used to leave it.
+  WriteFileBytes(ProgramFile("vboxBootlist.json"), "{\r\n    \"code\": 200\r\n}");
   nlohmann::ordered_json reply;
   EXPECT_EQ(Refresh(&reply).dump(), R"({"code":200})");
   EXPECT_EQ(reply["data"]["Rsultvboxlist"], R"({"code":200})");

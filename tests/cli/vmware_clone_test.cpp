@@ -57,24 +57,11 @@ TEST_F(VmwareCloneTest, ThreeClonesRunSixLinesInOrderAndLandOnDisk) {
   EXPECT_FALSE(FolderExists(storage_ + "3"));
 }
 
-TEST_F(VmwareCloneTest, NoClonesStillTakesAndRemovesTheSnapshot) {
-  SaveSettings("web");
-  EXPECT_EQ(Clone(0)["code"], 200);
-  EXPECT_EQ(StandinLog(), SnapshotLine("deleteSnapshot") + SnapshotLine("snapshot") + SnapshotLine("deleteSnapshot"));
-}
-
 TEST_F(VmwareCloneTest, APrefixWithASpaceStaysOneWord) {
   SaveSettings("my web");
   Clone(1);
   EXPECT_NE(StandinLog().find(CloneLine(0, "\"my web0\"")), std::string::npos) << StandinLog();
   EXPECT_TRUE(FileExists(storage_ + "0\\0.vmx"));
-}
-
-TEST_F(VmwareCloneTest, WithoutSettingsNothingRunsAndTheAnswerIsStillOk) {
-  const auto reply = Clone(2);
-  EXPECT_EQ(reply["code"], 200);
-  EXPECT_EQ(reply["msg"], "ok");
-  EXPECT_EQ(StandinLog(), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,37 @@ TEST(LenientValue, LooksUpMembersOnlyInObjects) {
     EXPECT_EQ(c.value.AsString(), "") << c.what;
     EXPECT_FALSE(c.value.AsBool()) << c.what;
   }
+}
+
+// The exact reading the clone count takes: whole numbers only, nothing rounded or clamped.
+TEST(LenientValue, ReadsExactlyWholeNumbers) {
+  struct Case {
+    const char* what;
+    Json value;
+    std::optional<int64_t> whole;
+  };
+  const Case cases[] = {
+      {"integer", 512, 512},
+      {"negative integer", -1, -1},
+      {"integer above int32 is not cut", int64_t{4294967297}, int64_t{4294967297}},
+      {"unsigned", uint64_t{7}, 7},
+      {"unsigned beyond int64", std::numeric_limits<uint64_t>::max(), std::nullopt},
+      {"real without a fraction", 3.0, 3},
+      {"real with a fraction", 2.5, std::nullopt},
+      {"real beyond int64", 1e21, std::nullopt},
+      {"digits", "12", 12},
+      {"signed digits", "-3", -3},
+      {"digits and more", "3 clones", std::nullopt},
+      {"white space before digits", " 3", std::nullopt},
+      {"a sign alone", "-", std::nullopt},
+      {"too many digits", "9999999999999999999", std::nullopt},
+      {"empty text", "", std::nullopt},
+      {"null", nullptr, std::nullopt},
+      {"true", true, std::nullopt},
+      {"array", Json::array({1}), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LenientValue(&c.value).AsWholeNumber(), c.whole) << c.what;
+  EXPECT_EQ(LenientValue().AsWholeNumber(), std::nullopt) << "absent";
 }
 
 }  // namespace

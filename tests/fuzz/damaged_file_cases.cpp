@@ -44,8 +44,10 @@ constexpr ReaderCase kVmwareSettingsReaders[] = {
     // The text "false" stands for no settings; nothing is refreshed.
     {R"({"func":"resultjson"})", -1, kNoConfig, R"({"resultjson":"false"})", FileAfter::Kept, true},
     {R"({"func":"getlists"})", -1, kNoConfig, R"({"reslist":""})", FileAfter::Kept, true},
+    // Without settings there is no master to clone: refused before anything runs.
+    {R"({"func":"Vm_Start_Cloning","data":{"number":1}})", -1, "The master (MasterPath) is not set.",
+     R"({"state":false,"invalid":{"field":"MasterPath","reason":"empty"}})", FileAfter::Kept, true},
     // Without settings the tool lines name no program: nothing runs, all "succeed".
-    {R"({"func":"Vm_Start_Cloning","data":{"number":1}})", 200, kCloneOk, kStateTrue, FileAfter::Kept, true},
     {R"({"func":"Vm_PowerON","data":{"type":1,"VmxId":0}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
     {R"({"func":"Vm_Pause","data":{"type":1,"VmxId":0}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
     {R"({"func":"Vm_UnPause","data":{"type":1,"VmxId":0}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
@@ -60,9 +62,11 @@ constexpr ReaderCase kVmwareSettingsReaders[] = {
 constexpr ReaderCase kVboxSettingsReaders[] = {
     {R"({"func":"ResultVBoxPrefs"})", -1, kNoVboxPrefs, R"({"RsultBoxPrefs":"-1"})", FileAfter::Kept, true},
     {R"({"func":"resultseLectlist"})", -1, kCloneFailed, R"({"RsultseLectlist":"-1"})", FileAfter::Kept, true},
+    // The file is there but names no master: the clone run is refused.
+    {R"({"func":"cloneVBox","data":{"number":1}})", -1, "The master (MasterName) is not set.",
+     R"({"RsultseLectlist":-1,"invalid":{"field":"MasterName","reason":"empty"}})", FileAfter::Kept, true},
     // The file is there, so the operations run with empty members: no tool
     // path, hence no tool run, and the answers of success.
-    {R"({"func":"cloneVBox","data":{"number":1}})", 200, kCloneOk, R"({"RsultseLectlist":0})", FileAfter::Kept, true},
     // No query is answered: each clone keeps its uuid and path, its state is unknown.
     {R"({"func":"getStatusVBoxlist"})", 200, kOk,
      R"({"Rsultvboxlist":{"code":200,"data":[{"id":0,"snapshot":0,"name":"vm0",)"

@@ -66,12 +66,46 @@ std::string MembersProblem(const JsonValue& reply) {
   return "";
 }
 
+// A clone run refused before anything ran: code -1, data.invalid naming one
+// of the command's fields and a reason, the member the page knows for the
+// command, and a sentence naming the field.
+std::string RefusalProblem(const JsonValue& reply, const std::string& func) {
+  const bool vmware = func == "Vm_Start_Cloning";
+  if (!vmware && func != "cloneVBox") return "a refusal of input from " + func;
+  if (reply["code"] != -1) return "a refusal with code " + reply["code"].dump();
+  const JsonValue& data = reply["data"];
+  if (vmware ? data.value("state", JsonValue()) != false : data.value("RsultseLectlist", JsonValue()) != -1) {
+    return "a refusal without the command's own member: " + data.dump();
+  }
+  const JsonValue& invalid = data["invalid"];
+  if (!invalid.is_object() || invalid.size() != 2 || !invalid.contains("field") || !invalid.contains("reason") ||
+      !invalid["field"].is_string() || !invalid["reason"].is_string()) {
+    return "invalid is " + invalid.dump();
+  }
+  const std::string field = invalid["field"].get<std::string>();
+  const std::string reason = invalid["reason"].get<std::string>();
+  const bool knownField = vmware ? IsOneOf(field, {"MasterPath", "StoragePath", "NamePrefix", "number"})
+                                 : IsOneOf(field, {"MasterName", "StoragePath", "NamePrefix", "number"});
+  if (!knownField) return "a refusal of field " + field;
+  if (!IsOneOf(reason, {"empty", "not_found", "not_vmx", "bad_character", "not_in_code_page", "out_of_range"}))
+    return "a refusal for reason " + reason;
+  if (reply["msg"].get<std::string>().find("(" + field + ")") == std::string::npos)
+    return "the refusal's msg does not name " + field;
+  return "";
+}
+
+bool IsRefusal(const JsonValue& reply) { return reply["data"].is_object() && reply["data"].contains("invalid"); }
+
 std::string ContentProblem(const JsonValue& reply, const std::string& func, int tag) {
   const int64_t code = reply["code"].get<int64_t>();
   const std::string msg = reply["msg"].get<std::string>();
   if (code != 200 && code != -1) return "code " + std::to_string(code);
-  if (!IsSuccessText(msg) && !IsFailureText(msg)) return "msg \"" + msg + "\" is no result text";
-  if ((code == 200) != IsSuccessText(msg)) return "code " + std::to_string(code) + " with msg \"" + msg + "\"";
+  if (IsRefusal(reply)) {
+    if (std::string problem = RefusalProblem(reply, func); !problem.empty()) return problem;
+  } else {
+    if (!IsSuccessText(msg) && !IsFailureText(msg)) return "msg \"" + msg + "\" is no result text";
+    if ((code == 200) != IsSuccessText(msg)) return "code " + std::to_string(code) + " with msg \"" + msg + "\"";
+  }
   if (reply["tag"].get<int64_t>() != tag) return "tag " + reply["tag"].dump() + " for " + std::to_string(tag);
   // A func that is not UTF-8 comes back with U+FFFD in place of its bad bytes.
   if (Json::IsValidUtf8(func) && reply["func"].get<std::string>() != func) return "func comes back changed";
