@@ -111,7 +111,7 @@ bool OsrClient::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, 
   // No second window: a target of the page's own origin opens where it was
   // asked for; anything else goes to the shell.
   const std::string url = target_url.ToString();
-  if (!pageOrigin_.empty() && OriginOf(url) == pageOrigin_) {
+  if (!pageOrigin_.empty() && MainFrameMayGo(pageOrigin_, url)) {
     if (frame) frame->LoadURL(target_url);
   } else {
     OpenElsewhere(url);
@@ -123,11 +123,9 @@ bool OsrClient::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
                                bool, bool) {
   // Frames inside the page may show what they like (they get no page
   // functions); the page itself stays the program's.
-  // A page that is no web address (about:blank, a data: page) has no page
-  // functions to protect, so it is not held back either.
-  if (!frame || !frame->IsMain() || !request || pageOrigin_.empty()) return false;
+  if (!frame || !frame->IsMain() || !request) return false;
   const std::string url = request->GetURL().ToString();
-  if (OriginOf(url) == pageOrigin_) return false;
+  if (MainFrameMayGo(pageOrigin_, url)) return false;
   OpenElsewhere(url);
   return true;
 }

@@ -30,4 +30,8 @@ std::string OriginOf(std::string_view url) {
   return scheme + "://" + Lower(host) + (defaultPort ? "" : ":" + std::string(port));
 }
 
+bool MainFrameMayGo(const std::string& pageOrigin, std::string_view url) {
+  return pageOrigin.empty() || OriginOf(url) == pageOrigin;
+}
+
 bool IsWebAddress(std::string_view url) { return !OriginOf(url).empty(); }

@@ -10,5 +10,10 @@
 
 std::string OriginOf(std::string_view url);
 
+// Whether the main frame of a page of pageOrigin may go to url: only within
+// that origin. A page with no web origin (about:blank, a data: page) has no
+// page functions to protect and is not held back.
+bool MainFrameMayGo(const std::string& pageOrigin, std::string_view url);
+
 // Whether the address is one the shell may be asked to open (http, https).
 bool IsWebAddress(std::string_view url);

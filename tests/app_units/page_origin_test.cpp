@@ -37,6 +37,16 @@ TEST(PageOrigin, OriginsOfAddresses) {
   for (const OriginCase& c : kCases) EXPECT_EQ(OriginOf(c.url), c.origin) << c.url;
 }
 
+TEST(PageOrigin, ThePageStaysOnItsOrigin) {
+  const std::string own = "https://tarnwick.invalid";
+  EXPECT_TRUE(MainFrameMayGo(own, "https://tarnwick.invalid/index.html#vbox"));
+  EXPECT_FALSE(MainFrameMayGo(own, "https://example.com/"));                 // goes to the shell instead
+  EXPECT_FALSE(MainFrameMayGo(own, "http://tarnwick.invalid/index.html"));   // not even to the plain-http twin
+  EXPECT_FALSE(MainFrameMayGo(own, "data:text/html,<p>x"));
+  EXPECT_FALSE(MainFrameMayGo(own, "file:///C:/"));
+  EXPECT_TRUE(MainFrameMayGo("", "https://example.com/"));  // a page without a web origin calls nothing
+}
+
 TEST(PageOrigin, OnlyWebAddressesGoToTheShell) {
   EXPECT_TRUE(IsWebAddress("https://example.com/help"));
   EXPECT_TRUE(IsWebAddress("http://example.com"));
