@@ -74,6 +74,7 @@ export async function startProgram({ build = path.join(ROOT, 'build'), locale = 
            TARNWICK_DEVTOOLS_PORT: String(DEBUGGING_PORT) },
     stdio: 'ignore',
   });
+  const startedAt = performance.now();
   const exited = new Promise((resolve) => program.once('exit', (code) => resolve(code)));
 
   let browser;
@@ -100,6 +101,8 @@ export async function startProgram({ build = path.join(ROOT, 'build'), locale = 
     session.page = await waitFor('the page',
       async () => browser.contexts().flatMap((c) => c.pages()).find((p) => p.url().startsWith(address)));
     await session.page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    // From starting tarnwick.exe to its page having the replies to its start-up requests.
+    session.startToReadyMs = performance.now() - startedAt;
   } catch (error) {
     await session.close();
     throw error;

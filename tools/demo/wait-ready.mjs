@@ -1,7 +1,8 @@
 // node tools/demo/wait-ready.mjs PAGE_ADDRESS [timeout seconds]
 //
 // Waits until Tarnwick's browser (the debugging port TARNWICK_DEVTOOLS_PORT
-// asked it to open, 2088 when unset) shows the page at PAGE_ADDRESS with its start-up replies in (body[data-ready="true"]) and its
+// asked it to open, 2088 when unset) shows the page at PAGE_ADDRESS with its
+// start-up replies in (body[data-ready="true"]) and its
 // fonts loaded, then exits 0; exits 1 when that does not happen in time.
 import { createRequire } from 'node:module';
 
