@@ -106,24 +106,15 @@ double MillisecondsSince(const LARGE_INTEGER& start) {
   return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-// Runtime.evaluate round trips over the layer's own connection (the pipe).
-std::vector<double> PipeRoundTrips(CefRefPtr<CefBrowser> browser) {
-  std::vector<double> times;
-  CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
-  for (int i = 0; context && i < kProtocolCalls + 20; ++i) {
-    LARGE_INTEGER start;
-    QueryPerformanceCounter(&start);
-    CefRefPtr<CefV8Value> value;
-    CefRefPtr<CefV8Exception> exception;
-    if (!context->Eval("1", "", 0, value, exception)) break;
-    if (i >= 20) times.push_back(MillisecondsSince(start));  // after a warm-up
-  }
-  return times;
-}
+// Runtime.evaluate round trips on the same page, one over the layer's own
+// connection (the pipe) and one over a WebSocket on the debugging port, in
+// turn, so that both see the same machine at the same moments.
+struct RoundTrips {
+  std::vector<double> pipe, port;
+};
 
-// The same over a WebSocket on the debugging port, attached to the same page.
-std::vector<double> PortRoundTrips(int port, const std::string& pageAddress) {
-  std::vector<double> times;
+RoundTrips ProtocolRoundTrips(CefRefPtr<CefBrowser> browser, int port, const std::string& pageAddress) {
+  RoundTrips times;
   WebSocketClient socket;
   const std::string url = FetchWebSocketDebuggerUrl(static_cast<uint16_t>(port), std::chrono::seconds(5));
   if (url.empty() || !socket.Connect(url, 5000)) return times;
@@ -154,11 +145,20 @@ std::vector<double> PortRoundTrips(int port, const std::string& pageAddress) {
       call({{"method", "Target.attachToTarget"}, {"params", {{"targetId", targetId}, {"flatten", true}}}});
   if (!attached.is_object() || !attached.contains("result")) return times;
   const std::string session = attached["result"].value("sessionId", "");
-  for (int i = 0; i < kProtocolCalls + 20; ++i) {
+  CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
+  for (int i = 0; context && i < kProtocolCalls + 20; ++i) {
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
+    CefRefPtr<CefV8Value> value;
+    CefRefPtr<CefV8Exception> exception;
+    if (!context->Eval("1", "", 0, value, exception)) break;
+    const double pipe = MillisecondsSince(start);
+    QueryPerformanceCounter(&start);
     if (call({{"method", "Runtime.evaluate"}, {"params", {{"expression", "1"}}}, {"sessionId", session}}).is_null()) break;
-    if (i >= 20) times.push_back(MillisecondsSince(start));
+    const double overPort = MillisecondsSince(start);
+    if (i < 20) continue;  // warm-up
+    times.pipe.push_back(pipe);
+    times.port.push_back(overPort);
   }
   return times;
 }
@@ -196,8 +196,9 @@ int main() {
   printf("| bridge round trip (layer only), %zu calls | median <= 1 ms | median %.3f ms, p95 %.3f ms |\n",
          values.size(), Percentile(values, 0.5), Percentile(values, 0.95));
 
-  const std::vector<double> pipe = PipeRoundTrips(browser);
-  const std::vector<double> overPort = PortRoundTrips(port, pageAddress);
+  const RoundTrips protocol = ProtocolRoundTrips(browser, port, pageAddress);
+  const std::vector<double>& pipe = protocol.pipe;
+  const std::vector<double>& overPort = protocol.port;
   if (pipe.empty() || overPort.empty()) {
     fprintf(stderr, "the protocol round trips could not be measured (pipe %zu, port %zu)\n", pipe.size(),
             overPort.size());
