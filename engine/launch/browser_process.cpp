@@ -42,16 +42,20 @@ int MillisecondsLeft(Clock::time_point deadline) {
       0, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count()));
 }
 
-// Startup information that hands the child exactly these handles and no
-// standard handles: the browser must hold none of Tarnwick's other handles.
+// Startup information that hands the child exactly these handles: the
+// browser must hold none of Tarnwick's other handles. Without any, it gets
+// no standard handles either; with some, the list (which standard handles
+// would have to be part of) leaves them out.
 class InheritedHandles {
  public:
   explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
     startup_.StartupInfo.cb = sizeof(startup_);
-    startup_.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup_.StartupInfo.hStdInput = startup_.StartupInfo.hStdOutput = startup_.StartupInfo.hStdError =
-        INVALID_HANDLE_VALUE;
-    if (handles_.empty()) return;
+    if (handles_.empty()) {
+      startup_.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+      startup_.StartupInfo.hStdInput = startup_.StartupInfo.hStdOutput = startup_.StartupInfo.hStdError =
+          INVALID_HANDLE_VALUE;
+      return;
+    }
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     attributes_.resize(size);
