@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <cstdio>
+
 #include "app/foreground.h"
 #include "app/program_identity.h"
 #include "app/tray_icon.h"
@@ -74,4 +76,11 @@ void MainWindow::EndProcess() {
   TerminateProcess(GetCurrentProcess(), 0);
   // TerminateProcess on the own process does not return; this keeps the promise if it ever did.
   ExitProcess(0);
+}
+
+void MainWindow::OnPageLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, int httpStatusCode) {
+  if (!frame || !frame->IsMain()) return;
+  // UTF-8, as the address is; the line is for whoever reads the output.
+  printf("page loaded: %s (HTTP %d)\n", frame->GetURL().ToString().c_str(), httpStatusCode);
+  fflush(stdout);
 }

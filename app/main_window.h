@@ -31,6 +31,9 @@ class MainWindow : public WebWindow, public WindowControl {
   // Runs a "js_api_cross_call" request and sends its reply to the page's
   // callback (none for callback id 0). Other messages are ignored. Always true.
   bool OnScriptCall(CefRefPtr<CefProcessMessage> message) override;
+  // A diagnostic line on standard output when the page has loaded:
+  // "page loaded: <address> (HTTP <status>)".
+  void OnPageLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int httpStatusCode) override;
 
   // Reacts to WM_DESTROY, the left button (dragging) and the tray icon's
   // notifications, and leaves every message to the window procedure as well.

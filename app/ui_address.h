@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Served by scripts/run (the ui/ folder) on the loopback.
-inline constexpr wchar_t kDefaultUiAddress[] = L"http://127.0.0.1:18088/index.html";
+// The page in ui/, built into the program and served by it (browser/ui_resources.h).
+inline constexpr wchar_t kDefaultUiAddress[] = L"https://tarnwick.invalid/index.html";
 
 // Longest address taken from the command line, in UTF-16 units.
 inline constexpr size_t kUiAddressMaxLength = 511;

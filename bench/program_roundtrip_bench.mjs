@@ -1,7 +1,9 @@
 // Page -> native -> page round trip through the real program: tarnwick.exe
 // under Wine shows its page, and the page calls js_api_cross_call with
 // "desktop_size" 1,000 times in a chain, timing each call from the call to
-// its reply (performance.now() in the page). Prints one table row.
+// its reply (performance.now() in the page). Prints one table row, and one for
+// the time from starting tarnwick.exe (under Wine, with its browser) to its
+// page having the replies to its start-up requests.
 //
 //   node bench/program_roundtrip_bench.mjs      (scripts/bench runs it; needs a display)
 import { startProgram } from '../tools/demo/program-session.mjs';
@@ -9,6 +11,8 @@ import { startProgram } from '../tools/demo/program-session.mjs';
 const CALLS = 1000;
 
 const session = await startProgram({ build: process.env.TARNWICK_BUILD });
+console.log(`| start to page ready: tarnwick.exe started until its built-in page has its start-up replies | - | ` +
+            `${(session.startToReadyMs / 1000).toFixed(2)} s |`);
 try {
   const times = await session.page.evaluate(async (calls) => {
     const request = JSON.stringify({ func: 'desktop_size', tag: 1 });

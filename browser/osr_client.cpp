@@ -3,9 +3,13 @@
 #include "browser/context_menu_policy.h"
 #include "browser/ime_routing.h"
 #include "browser/imm_api.h"
+#include "browser/page_origin.h"
 #include "browser/page_zoom.h"
 #include "browser/web_window.h"
+#include "engine/include/cef_request.h"
 #include "engine/include/cef_task.h"
+#include "support/shell_dialogs.h"
+#include "support/text_encoding.h"
 
 namespace {
 
@@ -104,9 +108,32 @@ bool OsrClient::OnCursorChange(CefRefPtr<CefBrowser>, CefCursorHandle cursor, ce
 
 bool OsrClient::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, const CefString& target_url,
                               const CefString&, cef_window_open_disposition_t, bool) {
-  // No second window: the target opens where it was asked for.
-  if (frame) frame->LoadURL(target_url);
+  // No second window: a target of the page's own origin opens where it was
+  // asked for; anything else goes to the shell.
+  const std::string url = target_url.ToString();
+  if (!pageOrigin_.empty() && MainFrameMayGo(pageOrigin_, url)) {
+    if (frame) frame->LoadURL(target_url);
+  } else {
+    OpenElsewhere(url);
+  }
   return true;
+}
+
+bool OsrClient::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
+                               bool, bool) {
+  // Frames inside the page may show what they like (they get no page
+  // functions); the page itself stays the program's.
+  if (!frame || !frame->IsMain() || !request) return false;
+  const std::string url = request->GetURL().ToString();
+  if (MainFrameMayGo(pageOrigin_, url)) return false;
+  OpenElsewhere(url);
+  return true;
+}
+
+void OsrClient::OpenElsewhere(const std::string& url) {
+  // As the page's "openUrl" does; other schemes (file:, javascript:, ...)
+  // are never handed to the shell.
+  if (IsWebAddress(url)) OpenInShell(Utf8ToAnsi(url));
 }
 
 void OsrClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {

@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "browser/ime_handler.h"
 #include "browser/input_forwarding.h"
@@ -36,6 +38,9 @@ class OsrClient : public CefClient,
   void SetWindow(HWND window) { window_ = window; }
   // Set once the browser has agreed to close (DoClose).
   bool IsClosing() const { return isClosing_; }
+  // The origin of the page this browser shows (browser/page_origin.h): its
+  // main frame never goes to another; such addresses go to the shell.
+  void SetPageOrigin(std::string origin) { pageOrigin_ = std::move(origin); }
   // The owner is going away: page events stop reaching it.
   void DetachOwner() { owner_ = nullptr; }
 
@@ -54,6 +59,7 @@ class OsrClient : public CefClient,
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRenderHandler> GetRenderHandler() override { return this; }
+  CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                 cef_process_id_t source_process, CefRefPtr<CefProcessMessage> message) override;
 
@@ -68,6 +74,10 @@ class OsrClient : public CefClient,
                      bool user_gesture) override;
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
   bool DoClose(CefRefPtr<CefBrowser> browser) override;
+
+  // CefRequestHandler
+  bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
+                      bool user_gesture, bool is_redirect) override;
 
   // CefLoadHandler
   void OnLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
@@ -89,6 +99,9 @@ class OsrClient : public CefClient,
                                     const std::vector<CefRect>& character_bounds) override;
 
  private:
+  // Opens an address of another origin with the shell (web addresses only).
+  void OpenElsewhere(const std::string& url);
+
   ~OsrClient() override = default;
   CefRefPtr<CefBrowserHost> Host() const;
 
@@ -100,5 +113,6 @@ class OsrClient : public CefClient,
   std::unique_ptr<ImeHandler> imeHandler_;  // windowless: made by AttachWindow
   bool attached_ = false;  // windowless: AttachWindow was called
   bool isClosing_ = false;
+  std::string pageOrigin_;
   IMPLEMENT_REFCOUNTING(OsrClient);
 };

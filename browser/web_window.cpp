@@ -1,6 +1,7 @@
 #include "browser/web_window.h"
 
 #include "browser/bridge_window_messages.h"
+#include "browser/page_origin.h"
 #include "browser/page_messages.h"
 #include "browser/page_zoom.h"
 #include "browser/window_styles.h"
@@ -89,6 +90,7 @@ bool WebWindow::CreateBrowser(HWND window, WindowKind kind, int x, int y, int wi
   }
 
   const CefString address = url ? CefString(url) : CefString(L"about:blank");
+  client_->SetPageOrigin(OriginOf(address.ToString()));
   CefRefPtr<CefBrowser> browser =
       CefBrowserHost::CreateBrowserSync(windowInfo, client_.get(), address, settings, nullptr, nullptr);
   client_->SetBrowser(browser);

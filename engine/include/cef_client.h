@@ -122,7 +122,18 @@ class CefLoadHandler : public virtual CefBaseRefCounted {
   }
 };
 
-class CefRequestHandler : public virtual CefBaseRefCounted {};
+class CefRequest;
+
+class CefRequestHandler : public virtual CefBaseRefCounted {
+ public:
+  // Before a frame navigates (its document is requested, redirects too).
+  // True cancels the navigation: the frame keeps what it shows.
+  virtual bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
+                              bool user_gesture, bool is_redirect) {
+    (void)browser, (void)frame, (void)request, (void)user_gesture, (void)is_redirect;
+    return false;
+  }
+};
 
 enum cef_context_menu_type_flags_t {
   CM_TYPEFLAG_NONE = 0,

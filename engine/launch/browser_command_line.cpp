@@ -8,8 +8,9 @@
 namespace {
 
 // Switches only this layer sets.
-constexpr std::array<std::string_view, 4> kReservedSwitches = {
-    "remote-debugging-port", "remote-debugging-address", "remote-allow-origins", "user-data-dir"};
+constexpr std::array<std::string_view, 6> kReservedSwitches = {
+    "remote-debugging-port", "remote-debugging-address", "remote-allow-origins", "user-data-dir",
+    "remote-debugging-pipe", "remote-debugging-io-pipes"};
 
 // What keeps a hidden browser from throttling or phoning home.
 constexpr std::array<std::string_view, 8> kFixedSwitches = {
@@ -59,10 +60,15 @@ std::wstring QuoteArgument(const std::wstring& argument) {
   return quoted;
 }
 
-std::wstring BrowserCommandLine(const BrowserOptions& options, const std::string& userDataArgument) {
+std::wstring BrowserCommandLine(const BrowserOptions& options, const std::string& userDataArgument,
+                                const std::string& ioPipes) {
   std::wstring line = QuoteArgument(Utf8ToUtf16(options.program));
-  line += Switch("remote-debugging-port=" + std::to_string(options.debuggingPort));
-  line += Switch("remote-debugging-address=127.0.0.1");
+  line += Switch("remote-debugging-pipe");
+  if (!ioPipes.empty()) line += Switch("remote-debugging-io-pipes=" + ioPipes);
+  if (options.debuggingPort != 0) {
+    line += Switch("remote-debugging-port=" + std::to_string(options.debuggingPort));
+    line += Switch("remote-debugging-address=127.0.0.1");
+  }
   line += Switch("user-data-dir=" + userDataArgument);
   if (!options.locale.empty()) line += Switch("lang=" + options.locale);
   for (std::string_view fixed : kFixedSwitches) line += Switch(fixed);

@@ -6,12 +6,17 @@
 #include <chrono>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/launch/browser_command_line.h"
 #include "engine/launch/environment_block.h"
 #include "engine/launch/http_get.h"
 #include "engine/launch/loopback_socket.h"
 #include "engine/launch/wine_unix_path.h"
+#include "engine/net/pipe_message_stream.h"
+#include "engine/net/socket_message_stream.h"
 
 namespace {
 
@@ -20,8 +25,10 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kPollInterval{50};
 constexpr milliseconds kLongestRequest{2000};
-// How long an ending browser may take to let go of its port and files.
+// How long an ending browser may take to let go of its files.
 constexpr milliseconds kEndingWait{10000};
+// The first command on a new pipe; the layer's own commands count from 1.
+constexpr char kFirstCommand[] = R"({"id":0,"method":"Browser.getVersion"})";
 
 BrowserStartResult Failed(BrowserStartFailure failure, std::string detail) {
   BrowserStartResult result;
@@ -30,6 +37,66 @@ BrowserStartResult Failed(BrowserStartFailure failure, std::string detail) {
   return result;
 }
 
+int MillisecondsLeft(Clock::time_point deadline) {
+  return static_cast<int>(std::max<int64_t>(
+      0, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count()));
+}
+
+// Startup information that hands the child exactly these handles: the
+// browser must hold none of Tarnwick's other handles. Without any, it gets
+// no standard handles either; with some, the list (which standard handles
+// would have to be part of) leaves them out.
+class InheritedHandles {
+ public:
+  explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+    startup_.StartupInfo.cb = sizeof(startup_);
+    if (handles_.empty()) {
+      startup_.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+      startup_.StartupInfo.hStdInput = startup_.StartupInfo.hStdOutput = startup_.StartupInfo.hStdError =
+          INVALID_HANDLE_VALUE;
+      return;
+    }
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    attributes_.resize(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_.data());
+    if (InitializeProcThreadAttributeList(list, 1, 0, &size) &&
+        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                  handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+      startup_.lpAttributeList = list;
+    }
+  }
+  ~InheritedHandles() {
+    if (startup_.lpAttributeList) DeleteProcThreadAttributeList(startup_.lpAttributeList);
+  }
+  InheritedHandles(const InheritedHandles&) = delete;
+  InheritedHandles& operator=(const InheritedHandles&) = delete;
+
+  STARTUPINFOW* startup() { return &startup_.StartupInfo; }
+  DWORD flags() const { return startup_.lpAttributeList ? EXTENDED_STARTUPINFO_PRESENT : 0; }
+  bool inherit() const { return !handles_.empty(); }
+
+ private:
+  std::vector<HANDLE> handles_;
+  std::vector<char> attributes_;
+  STARTUPINFOEXW startup_{};
+};
+
+// One anonymous pipe; only the end given to the browser is inheritable.
+struct BrowserPipe {
+  WinHandle read, write;
+  bool Create(bool browserReads) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE r = nullptr, w = nullptr;
+    if (!CreatePipe(&r, &w, &inheritable, 0)) return false;
+    read.Reset(r);
+    write.Reset(w);
+    return SetHandleInformation(browserReads ? write.Get() : read.Get(), HANDLE_FLAG_INHERIT, 0);
+  }
+};
+
+std::string HandleNumber(HANDLE handle) { return std::to_string(reinterpret_cast<uintptr_t>(handle)); }
+
 }  // namespace
 
 BrowserStartResult BrowserProcess::Start(const BrowserOptions& options) {
@@ -37,62 +104,124 @@ BrowserStartResult BrowserProcess::Start(const BrowserOptions& options) {
   if (options.program.empty()) return Failed(BrowserStartFailure::kCannotStart, "no browser program was found");
   if (!winsock_.started()) return Failed(BrowserStartFailure::kCannotStart, "Winsock could not be started");
   // A browser already there would be taken for ours.
-  if (LoopbackPortAnswers(options.debuggingPort))
+  if (options.debuggingPort != 0 && LoopbackPortAnswers(options.debuggingPort))
     return Failed(BrowserStartFailure::kPortInUse,
                   "port " + std::to_string(options.debuggingPort) + " on 127.0.0.1 is already in use");
 
+  deadline_ = Clock::now() + options.timeout;
   BrowserStartResult result = Launch(options);
-  if (result.ok()) result = AwaitDebuggingPort(options);
-  if (!result.ok()) Stop();
+  if (result.ok() && options.debuggingPort != 0) {
+    BrowserStartResult port = AwaitDebuggingPort(options);
+    if (port.ok()) {
+      result.webSocketDebuggerUrl = std::move(port.webSocketDebuggerUrl);
+    } else {
+      result.pipe.reset();
+      result = std::move(port);
+    }
+  }
+  if (!result.ok()) {
+    result.pipe.reset();
+    Stop();
+  }
   return result;
 }
 
 BrowserStartResult BrowserProcess::Launch(const BrowserOptions& options) {
   if (!userData_.Prepare(options.userDataFolder))
     return Failed(BrowserStartFailure::kCannotStart, "the profile folder could not be made");
+  if (!job_.Create()) return Failed(BrowserStartFailure::kCannotStart, "no job object could be made");
   std::string userDataArgument = userData_.path();
   if (IsUnixProgramPath(options.program)) {
     const std::string unixPath = UnixPathUnderWine(userDataArgument);
     if (!unixPath.empty()) userDataArgument = unixPath;
+    return LaunchUnixProgram(options, userDataArgument);
   }
-  if (!lifeline_.Open() || !job_.Create())
-    return Failed(BrowserStartFailure::kCannotStart, "no lifeline socket or job object could be made");
+  return LaunchWindowsProgram(options, userDataArgument);
+}
 
+BrowserStartResult BrowserProcess::LaunchUnixProgram(const BrowserOptions& options,
+                                                     const std::string& userDataArgument) {
+  if (!bridge_.Open()) return Failed(BrowserStartFailure::kCannotStart, "no loopback socket for the pipe");
   std::wstring commandLine = BrowserCommandLine(options, userDataArgument);
-  std::wstring environment = EnvironmentWith(kLifelinePortVariable, std::to_wstring(lifeline_.port()));
-  // No standard handles: the browser must hold none of Tarnwick's pipes.
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = startup.hStdOutput = startup.hStdError = INVALID_HANDLE_VALUE;
+  std::wstring environment = EnvironmentWith({{kPipePortVariable, std::to_wstring(bridge_.port())},
+                                              {kPipeSecretVariable, std::wstring(bridge_.secret().begin(),
+                                                                                 bridge_.secret().end())}});
+  InheritedHandles none({});
   PROCESS_INFORMATION started{};
-  // Suspended, so it is in the job before it can start processes of its own.
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), nullptr,
-                      &startup, &started))
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
+                      environment.data(), nullptr, none.startup(), &started))
     return Failed(BrowserStartFailure::kCannotStart,
                   "cannot start " + options.program + " (error " + std::to_string(GetLastError()) + ")");
   running_ = true;
-  port_ = options.debuggingPort;
-
   // Wine returns no process handle for a Unix program (and the rest of the
-  // structure is then not meaningful); the lifeline ends it instead.
+  // structure is then not meaningful); its pipe is what ends it.
   if (started.hProcess) {
     process_.Reset(started.hProcess);
     WinHandle thread(started.hThread);
-    if (!job_.Assign(process_.Get())) {
-      TerminateProcess(process_.Get(), 1);
-      return Failed(BrowserStartFailure::kCannotStart, "the browser could not be put in a job object");
-    }
-    ResumeThread(thread.Get());
   }
-  return {};
+  SocketHandle connection = bridge_.AcceptWrapper(deadline_);
+  bridge_.Close();
+  if (!connection)
+    return Failed(BrowserStartFailure::kNoAnswer, options.program + " did not connect its pipe in time");
+  return AwaitFirstAnswer(options, std::make_unique<SocketMessageStream>(std::move(connection)));
+}
+
+BrowserStartResult BrowserProcess::LaunchWindowsProgram(const BrowserOptions& options,
+                                                        const std::string& userDataArgument) {
+  BrowserPipe commands, answers;
+  if (!commands.Create(true) || !answers.Create(false))
+    return Failed(BrowserStartFailure::kCannotStart, "no pipe for the browser could be made");
+  std::wstring commandLine = BrowserCommandLine(
+      options, userDataArgument, HandleNumber(commands.read.Get()) + "," + HandleNumber(answers.write.Get()));
+  InheritedHandles handles({commands.read.Get(), answers.write.Get()});
+  PROCESS_INFORMATION started{};
+  // Suspended, so it is in the job before it can start processes of its own.
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                      CREATE_SUSPENDED | CREATE_NO_WINDOW | handles.flags(), nullptr, nullptr, handles.startup(),
+                      &started))
+    return Failed(BrowserStartFailure::kCannotStart,
+                  "cannot start " + options.program + " (error " + std::to_string(GetLastError()) + ")");
+  running_ = true;
+  process_.Reset(started.hProcess);
+  WinHandle thread(started.hThread);
+  // Only the browser holds its ends now, so its end is the pipe's end.
+  commands.read.Close();
+  answers.write.Close();
+  if (!job_.Assign(process_.Get())) {
+    TerminateProcess(process_.Get(), 1);
+    return Failed(BrowserStartFailure::kCannotStart, "the browser could not be put in a job object");
+  }
+  ResumeThread(thread.Get());
+  return AwaitFirstAnswer(options,
+                          std::make_unique<PipeMessageStream>(std::move(answers.read), std::move(commands.write)));
+}
+
+BrowserStartResult BrowserProcess::AwaitFirstAnswer(const BrowserOptions& options,
+                                                    std::unique_ptr<CdpTransport> pipe) {
+  if (!pipe->SendText(kFirstCommand))
+    return Failed(BrowserStartFailure::kNoAnswer, options.program + " ended before it answered on its pipe");
+  std::vector<std::string> messages;
+  for (;;) {
+    for (const std::string& text : messages) {
+      const nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+      if (message.is_object() && message.value("id", -1) == 0) {
+        BrowserStartResult result;
+        result.pipe = std::move(pipe);
+        return result;
+      }
+    }
+    messages.clear();
+    if (!pipe->WaitForMessages(messages, std::min(MillisecondsLeft(deadline_), 200)))
+      return Failed(BrowserStartFailure::kNoAnswer, options.program + " ended before it answered on its pipe");
+    if (messages.empty() && Clock::now() >= deadline_)
+      return Failed(BrowserStartFailure::kNoAnswer, options.program + " did not answer on its pipe in time");
+  }
 }
 
 BrowserStartResult BrowserProcess::AwaitDebuggingPort(const BrowserOptions& options) {
-  const Clock::time_point deadline = Clock::now() + options.timeout;
+  port_ = options.debuggingPort;
   for (;;) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    const milliseconds left(MillisecondsLeft(deadline_));
     const std::string url = FetchWebSocketDebuggerUrl(port_, std::clamp(left, milliseconds(1), kLongestRequest));
     if (!url.empty()) {
       BrowserStartResult result;
@@ -101,7 +230,7 @@ BrowserStartResult BrowserProcess::AwaitDebuggingPort(const BrowserOptions& opti
     }
     if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0)
       return Failed(BrowserStartFailure::kNoAnswer, options.program + " ended before its debugging port answered");
-    if (Clock::now() >= deadline)
+    if (Clock::now() >= deadline_)
       return Failed(BrowserStartFailure::kNoAnswer, options.program + " did not answer on port " +
                                                         std::to_string(port_) + " in time");
     Sleep(static_cast<DWORD>(kPollInterval.count()));
@@ -112,20 +241,11 @@ void BrowserProcess::Stop() {
   if (running_) {
     job_.TerminateAll();
     if (process_) WaitForSingleObject(process_.Get(), static_cast<DWORD>(kEndingWait.count()));
-    const bool unixProgram = !process_;
     process_.Close();
-    // Under Wine this is what ends the browser: the wrapper sees it go.
-    lifeline_.Close();
-    if (unixProgram) WaitForPortToClose();
   }
+  bridge_.Close();
   job_.Close();
-  lifeline_.Close();
   userData_.Release();
   port_ = 0;
   running_ = false;
-}
-
-void BrowserProcess::WaitForPortToClose() const {
-  const Clock::time_point deadline = Clock::now() + kEndingWait;
-  while (LoopbackPortAnswers(port_) && Clock::now() < deadline) Sleep(static_cast<DWORD>(kPollInterval.count()));
 }

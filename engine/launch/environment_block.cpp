@@ -19,14 +19,20 @@ bool HasName(const wchar_t* entry, const std::wstring& name) {
 }  // namespace
 
 std::wstring EnvironmentWith(const std::wstring& name, const std::wstring& value) {
+  return EnvironmentWith({{name, value}});
+}
+
+std::wstring EnvironmentWith(const std::vector<std::pair<std::wstring, std::wstring>>& variables) {
   std::wstring block;
   if (wchar_t* current = GetEnvironmentStringsW()) {
     for (const wchar_t* entry = current; *entry; entry += std::wcslen(entry) + 1) {
-      if (!HasName(entry, name)) block.append(entry).push_back(L'\0');
+      bool replaced = false;
+      for (const auto& [name, value] : variables) replaced = replaced || HasName(entry, name);
+      if (!replaced) block.append(entry).push_back(L'\0');
     }
     FreeEnvironmentStringsW(current);
   }
-  block.append(name).append(L"=").append(value).push_back(L'\0');
+  for (const auto& [name, value] : variables) block.append(name).append(L"=").append(value).push_back(L'\0');
   block.push_back(L'\0');
   return block;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // TCP sockets on 127.0.0.1: connections to the browser's debugging port and
-// the lifeline's listener. No socket made here is inherited by child
-// processes: a copy held by a child would keep it open past Tarnwick's end.
+// the listener for the browser's pipe under Wine. No socket made here is
+// inherited by child processes: a copy held by a child would keep it open
+// past Tarnwick's end.
 
 #include <chrono>
 #include <cstdint>

@@ -326,6 +326,10 @@ void WebSocketClient::FinishDataFrame(std::vector<std::string>& messages) {
   message_.clear();
 }
 
+void WebSocketClient::WakeOnTraffic(HWND window, UINT message) {
+  if (socket_) WSAAsyncSelect(socket_.Get(), window, message, FD_READ | FD_CLOSE);
+}
+
 void WebSocketClient::Close() {
   if (socket_) SendFrame(WebSocketOpcode::kClose, std::string_view("\x03\xE8", 2));  // 1000: normal closure
   Drop();

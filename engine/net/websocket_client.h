@@ -19,14 +19,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/net/cdp_transport.h"
 #include "engine/net/socket_handle.h"
 #include "engine/net/websocket_frame.h"
 #include "engine/net/winsock_init.h"
 
-class WebSocketClient {
+class WebSocketClient final : public CdpTransport {
  public:
   WebSocketClient();
-  ~WebSocketClient();
+  ~WebSocketClient() override;
 
   WebSocketClient(const WebSocketClient&) = delete;
   WebSocketClient& operator=(const WebSocketClient&) = delete;
@@ -42,23 +43,26 @@ class WebSocketClient {
   // Sends one text message as a single frame. Blocks until it is handed to
   // the system (waiting out a full send buffer). False, and the connection
   // closed, when it cannot be sent.
-  bool SendText(std::string_view text);
+  bool SendText(std::string_view text) override;
 
   // Reads what has arrived without waiting, answers pings, and appends every
   // message completed by it to messages. A close from the server is answered
   // and ends the connection. Returns false once the connection is closed or
   // broken (messages completed before that are still appended).
-  bool ReadAvailable(std::vector<std::string>& messages);
+  bool ReadAvailable(std::vector<std::string>& messages) override;
 
   // Like ReadAvailable, but first waits up to timeoutMs for at least one more
   // message to be completed. True with nothing appended means the time ran out.
-  bool WaitForMessages(std::vector<std::string>& messages, int timeoutMs);
+  bool WaitForMessages(std::vector<std::string>& messages, int timeoutMs) override;
 
-  bool IsOpen() const { return static_cast<bool>(socket_); }
+  // WSAAsyncSelect for FD_READ and FD_CLOSE.
+  void WakeOnTraffic(HWND window, UINT message) override;
+
+  bool IsOpen() const override { return static_cast<bool>(socket_); }
 
   // Sends a close frame (status 1000) if open, then closes the socket
   // without waiting for the server's answer.
-  void Close();
+  void Close() override;
 
  private:
   bool SendFrame(WebSocketOpcode opcode, std::string_view payload);

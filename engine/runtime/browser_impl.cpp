@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -49,7 +50,31 @@ CefRefPtr<CefLoadHandler> BrowserImpl::LoadHandler() { return client_ ? client_-
 
 // --- set-up -------------------------------------------------------------------
 
+namespace {
+
+// "scheme://host[:port]" of an address, as the page's location.origin reads
+// it (lowercase, without the scheme's default port); "" when it has none.
+std::string OriginOfAddress(const std::string& url) {
+  const size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string::npos) return {};
+  const size_t end = url.find_first_of("/?#", schemeEnd + 3);
+  std::string origin = url.substr(0, end);
+  for (char& c : origin) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  const auto dropPort = [&](const char* scheme, const char* port) {
+    const size_t length = std::strlen(port);
+    if (origin.rfind(scheme, 0) == 0 && origin.size() > length &&
+        origin.compare(origin.size() - length, length, port) == 0)
+      origin.resize(origin.size() - length);
+  };
+  dropPort("http://", ":80");
+  dropPort("https://", ":443");
+  return origin;
+}
+
+}  // namespace
+
 bool BrowserImpl::Start(const std::string& url) {
+  startOrigin_ = OriginOfAddress(url);
   if (!Call("Page.enable") || !Call("Network.enable") || !Call("Runtime.addBinding", {{"name", kBindingName}}))
     return false;
   InstallNewDocumentScript();
@@ -62,6 +87,7 @@ bool BrowserImpl::Start(const std::string& url) {
   // own: it keeps focus (caret, key and IME input) whatever else the browser shows.
   Call("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
   ApplyViewSize();
+  EnableRequestInterception();
   if (!Call("Runtime.enable")) return false;
   // The blank page's context is told to the renderer side now, so that the
   // functions it defines exist in the real page before the page's scripts run.
@@ -82,7 +108,7 @@ bool BrowserImpl::Start(const std::string& url) {
 void BrowserImpl::InstallNewDocumentScript() {
   if (!newDocumentScript_.empty())
     Send("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", newDocumentScript_}});
-  const auto added = Call("Page.addScriptToEvaluateOnNewDocument", {{"source", PageStubSource(functionNames_)}});
+  const auto added = Call("Page.addScriptToEvaluateOnNewDocument", {{"source", PageStubSource(newDocumentFunctions_)}});
   newDocumentScript_ = added ? added->value("identifier", "") : "";
 }
 
@@ -138,6 +164,8 @@ void BrowserImpl::Reload() { Send("Page.reload"); }
 void BrowserImpl::HandleEvent(const std::string& method, const Json& params) {
   if (method == "Runtime.bindingCalled") {
     OnBindingCalled(params);
+  } else if (method == "Fetch.requestPaused") {
+    OnRequestPaused(params);
   } else if (method == "Page.screencastFrame") {
     OnScreencastFrame(params);
   } else if (method == "Runtime.executionContextCreated") {
@@ -238,7 +266,7 @@ void BrowserImpl::OnContextCreated(const Json& context) {
   if (!aux.value("isDefault", false)) return;  // the page's own world only, not isolated or extension worlds
   CefRefPtr<FrameImpl> frame = FrameById(aux.value("frameId", ""));
   if (!frame) return;
-  CefRefPtr<V8ContextImpl> created = new V8ContextImpl(this, frame, context.value("id", 0));
+  CefRefPtr<V8ContextImpl> created = new V8ContextImpl(this, frame, context.value("id", 0), context.value("origin", ""));
   contexts_[created->id()] = created;
   frame->SetContext(created);
   if (CefRefPtr<CefRenderProcessHandler> handler = EngineRuntime::Get().RenderHandler())
@@ -261,10 +289,17 @@ void BrowserImpl::OnContextDestroyed(int contextId) {
 
 void BrowserImpl::DefineFunction(int contextId, const std::string& name, CefRefPtr<CefV8Handler> handler) {
   functions_[{contextId, name}] = handler;
-  Send("Runtime.evaluate", {{"expression", PageStubSource({name})}, {"contextId", contextId}});
-  // Later documents get the function before their own scripts run.
-  if (std::find(functionNames_.begin(), functionNames_.end(), name) == functionNames_.end()) {
-    functionNames_.push_back(name);
+  Send("Runtime.evaluate", {{"expression", PageStubSource({}) + DefineFunctionSource(name)}, {"contextId", contextId}});
+  // Later documents of the same origin get the function before their own
+  // scripts run; documents of other origins never see it.
+  const auto context = contexts_.find(contextId);
+  if (context == contexts_.end()) return;
+  // Before the first navigation the context is the blank document the
+  // browser started with, and the function is for the page it was created for.
+  const std::string origin = navigating_ ? context->second->origin() : startOrigin_;
+  const std::pair<std::string, std::string> entry{name, origin};
+  if (std::find(newDocumentFunctions_.begin(), newDocumentFunctions_.end(), entry) == newDocumentFunctions_.end()) {
+    newDocumentFunctions_.push_back(entry);
     InstallNewDocumentScript();
   }
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-CdpConnection::CdpConnection(std::unique_ptr<WebSocketClient> socket) : socket_(std::move(socket)) {}
+CdpConnection::CdpConnection(std::unique_ptr<CdpTransport> transport) : socket_(std::move(transport)) {}
 
 int64_t CdpConnection::SendCommand(const std::string& method, Json params, const std::string& sessionId) {
   const int64_t id = nextId_++;

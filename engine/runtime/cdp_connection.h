@@ -1,5 +1,5 @@
 #pragma once
-// The DevTools protocol over one WebSocket: commands with ids and their
+// The DevTools protocol over one channel (the browser's pipe, or a WebSocket): commands with ids and their
 // answers, events, and flattened target sessions (a sessionId on each
 // message). Everything runs on the UI thread.
 //
@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/net/websocket_client.h"
+#include "engine/net/cdp_transport.h"
 
 class CdpConnection {
  public:
@@ -24,7 +24,7 @@ class CdpConnection {
   using AnswerHandler = std::function<void(const Json& result, const Json* error)>;
   using EventHandler = std::function<void(const std::string& method, const Json& params, const std::string& sessionId)>;
 
-  explicit CdpConnection(std::unique_ptr<WebSocketClient> socket);
+  explicit CdpConnection(std::unique_ptr<CdpTransport> transport);
 
   void SetEventHandler(EventHandler handler) { eventHandler_ = std::move(handler); }
 
@@ -45,14 +45,15 @@ class CdpConnection {
   bool HasPending() const { return !inbox_.empty(); }
 
   bool IsOpen() const { return socket_->IsOpen(); }
-  SOCKET socket() const { return socket_->socket(); }
+  // Incoming traffic posts `message` to `window` (see CdpTransport).
+  void WakeOnTraffic(HWND window, UINT message) { socket_->WakeOnTraffic(window, message); }
   void Close() { socket_->Close(); }
 
  private:
   int64_t SendCommand(const std::string& method, Json params, const std::string& sessionId);
   bool Receive(int timeoutMs);  // reads into inbox_; false when the connection is gone
 
-  std::unique_ptr<WebSocketClient> socket_;
+  std::unique_ptr<CdpTransport> socket_;
   int64_t nextId_ = 1;
   std::map<int64_t, AnswerHandler> waiting_;  // sent with Send and not answered yet
   std::deque<Json> inbox_;                    // parsed, not handed out yet

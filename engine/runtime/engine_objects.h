@@ -63,7 +63,8 @@ class FrameImpl final : public CefFrame {
 
 class V8ContextImpl final : public CefV8Context {
  public:
-  V8ContextImpl(BrowserImpl* browser, CefRefPtr<FrameImpl> frame, int id) : browser_(browser), frame_(frame), id_(id) {}
+  V8ContextImpl(BrowserImpl* browser, CefRefPtr<FrameImpl> frame, int id, std::string origin)
+      : browser_(browser), frame_(frame), id_(id), origin_(std::move(origin)) {}
 
   bool IsValid() override { return valid_; }
   CefRefPtr<CefBrowser> GetBrowser() override;
@@ -76,6 +77,8 @@ class V8ContextImpl final : public CefV8Context {
             CefRefPtr<CefV8Exception>& exception) override;
 
   int id() const { return id_; }
+  // The document's origin as the browser tells it ("https://host", "://" for an opaque one).
+  const std::string& origin() const { return origin_; }
   BrowserImpl* browser() const { return browser_; }
   void Invalidate() { valid_ = false; }
 
@@ -83,6 +86,7 @@ class V8ContextImpl final : public CefV8Context {
   BrowserImpl* browser_;
   CefRefPtr<FrameImpl> frame_;
   int id_;
+  std::string origin_;
   bool valid_ = true;
   IMPLEMENT_REFCOUNTING(V8ContextImpl);
 };
@@ -155,6 +159,9 @@ class BrowserImpl final : public CefBrowser, public CefBrowserHost {
   void OnCursorReport(const std::string& cssCursor);
   void OnContextMenuReport(const std::string& frameId, const Json& report);
   void OnFrameNavigated(const Json& frame);
+  // Requests the program answers itself, and navigations the client may refuse.
+  void EnableRequestInterception();
+  void OnRequestPaused(const Json& params);
   void OnLoadFailed(const std::string& frameId, const std::string& errorText, const std::string& url);
   void Closed();
   void ApplyViewSize();
@@ -176,7 +183,10 @@ class BrowserImpl final : public CefBrowser, public CefBrowserHost {
   std::map<std::string, CefRefPtr<FrameImpl>> frames_;  // by frame id; the main frame's id is the target id
   std::map<int, CefRefPtr<V8ContextImpl>> contexts_;    // default contexts by id
   std::map<std::pair<int, std::string>, CefRefPtr<CefV8Handler>> functions_;  // (context, name) -> native code
-  std::vector<std::string> functionNames_;              // defined in new documents before their scripts run
+  // Defined in new documents of the same origin before their scripts run:
+  // (name, origin of the context it was first defined in).
+  std::vector<std::pair<std::string, std::string>> newDocumentFunctions_;
+  std::string startOrigin_;  // of the address the browser was created for
   std::string newDocumentScript_;                       // identifier of the installed stub
   std::map<std::string, int> documentStatus_;           // frame id -> HTTP status of its document
   std::map<std::string, std::pair<std::string, std::string>> documentRequests_;  // request id -> (frame, url)

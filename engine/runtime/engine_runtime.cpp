@@ -10,7 +10,7 @@ namespace {
 
 // Messages to the wake window. Its window procedure does nothing: the point
 // is that GetMessageW returns and the main loop calls CefDoMessageLoopWork.
-constexpr UINT kSocketMessage = WM_APP + 0x2A0;
+constexpr UINT kSocketMessage = WM_APP + 0x2A0;  // traffic on the browser's pipe
 constexpr UINT kWorkMessage = WM_APP + 0x2A1;
 constexpr UINT_PTR kPaceTimer = 1;
 constexpr int kConnectTimeoutMs = 20000;
@@ -36,22 +36,6 @@ std::vector<std::string> ApplicationSwitches(CefRefPtr<CefApp> app) {
   return switches;
 }
 
-// A port nobody listens on, for settings that name none.
-uint16_t FreeLoopbackPort() {
-  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (probe == INVALID_SOCKET) return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int length = sizeof(address);
-  uint16_t port = 0;
-  if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  closesocket(probe);
-  return port;
-}
-
 }  // namespace
 
 EngineRuntime& EngineRuntime::Get() {
@@ -74,27 +58,25 @@ bool EngineRuntime::Initialize(const CefSettings& settings, CefRefPtr<CefApp> ap
   BrowserOptions options;
   options.program = LocateBrowser();
   if (options.program.empty()) return false;
-  auto process = std::make_unique<BrowserProcess>();  // its Winsock session also serves the probe below
-  options.debuggingPort = settings.remote_debugging_port > 0 ? static_cast<uint16_t>(settings.remote_debugging_port)
-                                                             : FreeLoopbackPort();
+  auto process = std::make_unique<BrowserProcess>();
+  // The browser is driven over its pipe; a debugging port only when asked for.
+  if (settings.remote_debugging_port > 0 && settings.remote_debugging_port <= 65535)
+    options.debuggingPort = static_cast<uint16_t>(settings.remote_debugging_port);
   options.userDataFolder = settings.cache_path.ToString();
   options.locale = settings.locale.ToString();
   options.extraSwitches = ApplicationSwitches(app);
   options.timeout = std::chrono::milliseconds(kConnectTimeoutMs);
-  const BrowserStartResult started = process->Start(options);
+  BrowserStartResult started = process->Start(options);
   if (!started.ok()) return false;
-
-  auto socket = std::make_unique<WebSocketClient>();
-  if (!socket->Connect(started.webSocketDebuggerUrl, kConnectTimeoutMs)) return false;
   process_ = std::move(process);
-  connection_ = std::make_unique<CdpConnection>(std::move(socket));
+  connection_ = std::make_unique<CdpConnection>(std::move(started.pipe));
   connection_->SetEventHandler(
       [this](const std::string& method, const nlohmann::json& params, const std::string& sessionId) {
         OnEvent(method, params, sessionId);
       });
 
   wakeWindow_ = CreateWakeWindow();
-  WSAAsyncSelect(connection_->socket(), wakeWindow_, kSocketMessage, FD_READ | FD_CLOSE);
+  connection_->WakeOnTraffic(wakeWindow_, kSocketMessage);
   // Popups and title changes are told through the browser-wide target events.
   connection_->Call("Target.setDiscoverTargets", {{"discover", true}});
   connection_->Call("Browser.setDownloadBehavior", {{"behavior", "deny"}});
@@ -198,6 +180,7 @@ void EngineRuntime::Shutdown() {
   browsers_.clear();
   work_.clear();
   contextStack_.clear();
+  schemeFactories_.clear();
   if (connection_) connection_->Close();
   connection_.reset();
   process_.reset();

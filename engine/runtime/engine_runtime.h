@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/include/cef_app.h"
+#include "engine/include/cef_scheme.h"
 #include "engine/runtime/cdp_connection.h"
 #include "engine/runtime/engine_objects.h"
 
@@ -41,6 +42,14 @@ class EngineRuntime {
                                       const std::string& url, const CefBrowserSettings& settings);
   void ForgetBrowser(const std::string& sessionId);
 
+  // Requests the program answers itself (CefRegisterSchemeHandlerFactory).
+  struct SchemeFactory {
+    std::string scheme;  // "https"
+    std::string domain;  // "tarnwick.invalid"
+    CefRefPtr<CefSchemeHandlerFactory> factory;
+  };
+  std::vector<SchemeFactory>& schemeFactories() { return schemeFactories_; }
+
   // The script context calls run in (CefV8Context::GetCurrentContext, Enter, Exit).
   std::vector<CefRefPtr<CefV8Context>>& contextStack() { return contextStack_; }
 
@@ -59,5 +68,6 @@ class EngineRuntime {
   std::deque<std::function<void()>> work_;
   std::map<std::string, CefRefPtr<BrowserImpl>> browsers_;  // by session id
   std::vector<CefRefPtr<CefV8Context>> contextStack_;
+  std::vector<SchemeFactory> schemeFactories_;
   int nextBrowserId_ = 1;
 };

@@ -66,9 +66,12 @@ const char kStub[] = R"JS((() => {
 
 }  // namespace
 
-std::string PageStubSource(const std::vector<std::string>& functionNames) {
+std::string PageStubSource(const std::vector<std::pair<std::string, std::string>>& functions) {
   std::string source = kStub;
-  for (const std::string& name : functionNames) source += DefineFunctionSource(name);
+  for (const auto& [name, origin] : functions) {
+    // Only documents of the origin the function was given to get it.
+    source += "if (location.origin === " + nlohmann::json(origin).dump() + ") " + DefineFunctionSource(name);
+  }
   return source;
 }
 

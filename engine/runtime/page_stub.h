@@ -6,12 +6,14 @@
 // the layer through the DevTools binding kBindingName.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr char kBindingName[] = "__tarnwickBinding";
 
-// The stub, defining page functions for the given names.
-std::string PageStubSource(const std::vector<std::string>& functionNames);
+// The stub, defining the page functions given as (name, origin) in documents
+// of that origin.
+std::string PageStubSource(const std::vector<std::pair<std::string, std::string>>& functions);
 
 // Defines one more page function in a context that already has the stub.
 std::string DefineFunctionSource(const std::string& name);

@@ -213,6 +213,9 @@ void TarnwickTest::SetUp() {
   ASSERT_TRUE(CopyFileA((testing_support::ProductBinFolder() + "tarnwick.exe").c_str(),
                         ProgramFile("tarnwick.exe").c_str(), FALSE));
   SetEnvironmentVariableA("TARNWICK_BROWSER", BrowserWrapperUnixPath().c_str());
+  // The tests read the page through the browser's debugging port, which the
+  // program opens only when asked.
+  SetEnvironmentVariableA("TARNWICK_DEVTOOLS_PORT", std::to_string(kDebuggingPort).c_str());
   server_ = std::make_unique<PageServer>(std::map<std::string, std::string>{{"/page.html", kFixturePage}});
 }
 

@@ -26,7 +26,7 @@
 #include "support/win_handle.h"
 #include "tests/common/test_support.h"
 
-// tarnwick.exe's fixed debugging port.
+// The debugging port tarnwick.exe is asked to open (TARNWICK_DEVTOOLS_PORT).
 inline constexpr uint16_t kDebuggingPort = 2088;
 
 // Pumps this thread's window messages until done() or the time runs out.

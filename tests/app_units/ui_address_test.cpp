@@ -1,5 +1,9 @@
 #include "app/ui_address.h"
 
+#include "browser/page_origin.h"
+#include "browser/ui_resources.h"
+#include "engine/include/cef_base.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,8 +43,11 @@ TEST(UiAddress, CutsALongAddressTo511Units) {
   EXPECT_EQ(address, (L"http://" + kLong).substr(0, 511));
 }
 
-TEST(UiAddress, TheBuiltInAddressIsOnTheLoopback) {
-  EXPECT_EQ(UiAddressFromCommandLine(L"tarnwick.exe", kDefaultUiAddress), L"http://127.0.0.1:18088/index.html");
+TEST(UiAddress, TheBuiltInAddressIsThePageInsideTheProgram) {
+  // An https origin that never resolves: no other program can serve it, and
+  // the page is a secure context.
+  EXPECT_EQ(UiAddressFromCommandLine(L"tarnwick.exe", kDefaultUiAddress), L"https://tarnwick.invalid/index.html");
+  EXPECT_EQ(OriginOf(CefString(kDefaultUiAddress).ToString()), kUiOrigin);
 }
 
 }  // namespace

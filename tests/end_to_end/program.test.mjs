@@ -41,6 +41,23 @@ after(async () => {
   await session?.close();
 });
 
+test('the page comes from the program itself: a secure context, each file with its type, 404 for the rest', async () => {
+  assert.equal(await page.evaluate(() => `${location.origin} ${isSecureContext}`), 'https://tarnwick.invalid true');
+  const answers = await page.evaluate(async () => Promise.all(
+    ['/', '/index.html', '/css/base.css', '/js/app.js', '/nope.html', '/js/'].map(async (file) => {
+      const response = await fetch(file, { cache: 'no-store' });
+      return `${file} ${response.status} ${response.headers.get('content-type')}`;
+    })));
+  assert.deepEqual(answers, [
+    '/ 200 text/html; charset=utf-8',
+    '/index.html 200 text/html; charset=utf-8',
+    '/css/base.css 200 text/css; charset=utf-8',
+    '/js/app.js 200 text/javascript; charset=utf-8',
+    '/nope.html 404 text/plain; charset=utf-8',
+    '/js/ 404 text/plain; charset=utf-8',
+  ]);
+});
+
 test('VMware: save the settings, clone 3, start clone 1', async () => {
   await page.fill('#vm-InstallationPath', `"${windowsPath(path.join(folder, 'VMware Workstation'))}\\vmrun.exe"`);
   await page.fill('#vm-MasterPath', windowsPath(path.join(folder, 'Masters/Demo/Demo.vmx')));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bridge/script_messages.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -12,12 +14,19 @@ class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(EngineSession::Ready()) << "no browser could be started";
+    // A frame of the page's own origin, which says when it is there.
+    EngineSession::Serve("/frame.html",
+                         "<script>window.callFromFrame = () => js_api_cross_call('from-frame');"
+                         "js_api_cross_call('frame-ready');</script>");
     browser_ = EngineSession::Open(
-        "<!doctype html><body><script>window.got = [];</script>"
-        "<iframe srcdoc=\"<script>window.callFromFrame = () => js_api_cross_call('from-frame');</script>\">"
-        "</iframe></body>",
+        "<!doctype html><body><script>window.got = [];</script><iframe src=\"/frame.html\"></iframe></body>",
         client_);
     ASSERT_TRUE(browser_);
+    ASSERT_TRUE(RunUntil([&] {
+      for (const ReceivedMessage& message : client_->messages)
+        if (message.entries == std::vector<std::string>{"i:0", "s:frame-ready"}) return true;
+      return false;
+    }));
   }
   void TearDown() override {
     if (browser_) browser_->GetHost()->CloseBrowser(true);
@@ -134,6 +143,53 @@ TEST_F(BridgeTest, ACallFromAFrameArrivesThroughTheMainFrame) {
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].entries, (std::vector<std::string>{"i:0", "s:from-frame"}));
   EXPECT_TRUE(received[0].fromMainFrame);
+}
+
+// Only the page's own origin may call the program. A frame of another site
+// inside it (served on the other test origin) and a data: frame (an opaque
+// origin in the page's own process, where the layer's stub is present) each
+// report what they see and try to call through the stub's binding directly:
+// once when they load, and again when asked after the layer has handled
+// their contexts, so a function given to them late would show too.
+TEST(EngineOrigins, FramesOfOtherOriginsCannotCallTheProgram) {
+  ASSERT_TRUE(EngineSession::Ready());
+  const std::string probe =
+      "<script>const report = () => {"
+      " parent.postMessage(location.protocol + ' ' + typeof js_api_cross_call, '*');"
+      " try { __tarnwickBinding(JSON.stringify({k: 'call', f: 'js_api_cross_call',"
+      " a: [{t: 'number', v: 0}, {t: 'string', v: 'forged'}]})); } catch (e) {}"
+      " try { js_api_cross_call('called'); } catch (e) {} };"
+      "report(); addEventListener('message', report);</script>";
+  EngineSession::Serve("/foreign.html", probe);
+  std::string dataProbe;
+  for (unsigned char c : probe) {
+    char escaped[4];
+    snprintf(escaped, sizeof(escaped), "%%%02X", c);
+    dataProbe += isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(escaped);
+  }
+  CefRefPtr<RecordingClient> client;
+  CefRefPtr<CefBrowser> browser = EngineSession::Open(
+      "<!doctype html><script>addEventListener('message', (e) => js_api_cross_call('saw ' + e.data));"
+      "window.askAgain = () => { for (let i = 0; i < frames.length; ++i) frames[i].postMessage('again', '*'); };</script>"
+      "<iframe src=\"" + std::string(EngineSession::kOtherOrigin) + "/foreign.html\"></iframe>"
+      "<iframe src=\"data:text/html," + dataProbe + "\"></iframe>",
+      client);
+  ASSERT_TRUE(browser);
+  const auto texts = [&] {
+    std::vector<std::string> seen;
+    for (const ReceivedMessage& message : client->messages)
+      if (message.entries.size() == 2) seen.push_back(message.entries[1]);
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  const std::vector<std::string> expected = {"s:saw data: undefined", "s:saw https: undefined"};
+  ASSERT_TRUE(RunUntil([&] { return texts().size() >= 2; })) << "the frames did not report";
+  EXPECT_EQ(texts(), expected) << "on load";
+  client->messages.clear();
+  browser->GetMainFrame()->ExecuteJavaScript("askAgain()", "", 0);
+  ASSERT_TRUE(RunUntil([&] { return texts().size() >= 2; })) << "the frames did not report again";
+  EXPECT_EQ(texts(), expected) << "when asked again";
+  browser->GetHost()->CloseBrowser(true);
 }
 
 TEST(EngineFrames, TransparentPixelsArrivePremultiplied) {

@@ -105,7 +105,7 @@ struct OriginCase {
 const OriginCase kOriginCases[] = {
     {"", true},                                        // a local client (the layer itself) sends no Origin
     {"Origin: http://evil.example\r\n", false},        // a page on the web
-    {"Origin: http://127.0.0.1:18088\r\n", false},     // even the program's own page
+    {"Origin: https://tarnwick.invalid\r\n", false},   // even the program's own page
     {"Origin: null\r\n", false},                       // a file or sandboxed page
 };
 

@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "browser/cef_initialization.h"
 #include "browser/web_app.h"
+#include "engine/include/cef_scheme.h"
 #include "tests/common/test_support.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -47,30 +50,58 @@ int FreePort() {
 // and ends before any test runs.
 const bool kChildMode = [] {
   const char* line = GetCommandLineA();
-  if (strstr(line, "--type=renderer")) ExitProcess(InitializeCef(true) == -1 ? 0 : 3);
+  if (strstr(line, "--type=renderer")) ExitProcess(InitializeCef(true, L"") == -1 ? 0 : 3);
   if (strstr(line, "--twk-child=no-browser")) {
     SetEnvironmentVariableA("TARNWICK_BROWSER", "Z:\\nonexistent\\no-browser.exe");
-    ExitProcess(static_cast<UINT>(-InitializeCef(false)));
+    ExitProcess(static_cast<UINT>(-InitializeCef(false, L"")));
   }
   return false;
 }();
 
 bool g_ready = false;
 int g_debuggingPort = 0;
+int g_pagesOpened = 0;
+
+// The test pages by path, answered by the layer for both test origins.
+class TestPages : public CefSchemeHandlerFactory {
+ public:
+  CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, const CefString&,
+                                       CefRefPtr<CefRequest> request) override {
+    std::string url = request->GetURL().ToString();
+    const size_t path = url.find('/', url.find("//") + 2);
+    const auto found = pages.find(path == std::string::npos ? "/" : url.substr(path));
+    std::string body = found == pages.end() ? "not found" : found->second;
+    return new CefStreamResourceHandler(found == pages.end() ? 404 : 200, found == pages.end() ? "Not Found" : "OK",
+                                        "text/html; charset=utf-8",
+                                        CefStreamReader::CreateForData(body.data(), body.size()));
+  }
+  std::map<std::string, std::string> pages;
+
+ private:
+  IMPLEMENT_REFCOUNTING(TestPages);
+};
+CefRefPtr<TestPages> g_pages;
 
 class EngineEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     UseProjectBrowser();
-    CefRefPtr<WebApp> app = new WebApp();
+    CefRefPtr<WebApp> app = new WebApp(EngineSession::kPageOrigin);
     CefSettings settings;
     settings.no_sandbox = 1;
     settings.windowless_rendering_enabled = 1;
     settings.remote_debugging_port = g_debuggingPort = FreePort();
     settings.locale.FromASCII("zh-CN");
     g_ready = CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, app.get(), nullptr);
+    g_pages = new TestPages();
+    const auto host = [](const char* origin) { return std::string(origin).substr(std::string("https://").size()); };
+    CefRegisterSchemeHandlerFactory("https", host(EngineSession::kPageOrigin), g_pages.get());
+    CefRegisterSchemeHandlerFactory("https", host(EngineSession::kOtherOrigin), g_pages.get());
   }
-  void TearDown() override { CefShutdown(); }
+  void TearDown() override {
+    CefShutdown();
+    g_pages = nullptr;
+  }
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
@@ -81,20 +112,20 @@ bool EngineSession::Ready() { return g_ready; }
 
 int EngineSession::DebuggingPort() { return g_debuggingPort; }
 
+void EngineSession::Serve(const std::string& path, const std::string& html) {
+  if (g_pages) g_pages->pages[path] = html;
+}
+
 CefRefPtr<CefBrowser> EngineSession::Open(const std::string& html, CefRefPtr<RecordingClient>& client) {
   client = new RecordingClient();
   CefWindowInfo window;
   window.SetAsWindowless(nullptr);
   CefBrowserSettings settings;
   settings.windowless_frame_rate = 60;
-  std::string encoded;
-  for (unsigned char c : html) {
-    char hex[4];
-    snprintf(hex, sizeof(hex), "%%%02X", c);
-    encoded += isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(hex);
-  }
-  CefRefPtr<CefBrowser> browser = CefBrowserHost::CreateBrowserSync(
-      window, client.get(), "data:text/html;charset=utf-8," + encoded, settings, nullptr, nullptr);
+  const std::string path = "/page" + std::to_string(++g_pagesOpened) + ".html";
+  Serve(path, html);
+  CefRefPtr<CefBrowser> browser = CefBrowserHost::CreateBrowserSync(window, client.get(), kPageOrigin + path,
+                                                                    settings, nullptr, nullptr);
   if (browser) RunUntil([&] { return client->loadsEnded > 0; });
   return browser;
 }

@@ -78,6 +78,13 @@ struct EngineSession {
   static bool Ready();
   // The browser's remote debugging port (on the loopback).
   static int DebuggingPort();
-  // A browser showing html (a data: address) with a fresh client.
+  // The origin the test pages are served from (by the layer itself, as the
+  // program's own page is); WebApp gives its frames the page functions.
+  static constexpr char kPageOrigin[] = "https://engine-test.invalid";
+  // A second origin that serves the same pages: its frames get no page functions.
+  static constexpr char kOtherOrigin[] = "https://elsewhere-test.invalid";
+  // Serves html at path ("/frame.html") on both origins from now on.
+  static void Serve(const std::string& path, const std::string& html);
+  // A browser showing html (served at a fresh path of kPageOrigin) with a fresh client.
   static CefRefPtr<CefBrowser> Open(const std::string& html, CefRefPtr<RecordingClient>& client);
 };

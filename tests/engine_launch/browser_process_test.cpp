@@ -256,12 +256,13 @@ TEST_F(BrowserProcessTest, AProgramThatCannotBeStartedFailsAtOnce) {
   }
 }
 
-TEST_F(BrowserProcessTest, ABrowserThatNeverOpensItsPortFailsAtTheTimeOut) {
-  // The wrapper runs a program that never listens.
-  ScopedVariable notChromium(L"TARNWICK_CHROMIUM", std::string("/bin/sleep"));
+TEST_F(BrowserProcessTest, ABrowserThatNeverAnswersOnItsPipeFailsAtTheTimeOut) {
+  // The wrapper runs a program that reads its pipe and never answers.
+  const std::string wrapper = WrapperPath();
+  const std::string silent = wrapper.substr(0, wrapper.rfind("/tools/")) + "/tests/engine_launch/silent-browser";
+  ScopedVariable notChromium(L"TARNWICK_CHROMIUM", silent);
   BrowserOptions options;
-  options.program = WrapperPath();
-  options.debuggingPort = UnusedLoopbackPort();
+  options.program = wrapper;
   options.timeout = milliseconds(1500);
   BrowserProcess browser;
   const BrowserStartResult start = browser.Start(options);
@@ -293,6 +294,36 @@ class WindowsBrowserTest : public ::testing::Test {
   }
   WinsockSession winsock_;
 };
+
+// The stand-in's answer to a command on the pipe: the arguments it was started with.
+std::vector<std::string> ArgumentsOverThePipe(CdpTransport& pipe) {
+  if (!pipe.SendText(R"({"id":7,"method":"Browser.getVersion"})")) return {};
+  std::vector<std::string> messages;
+  for (int i = 0; i < 50 && messages.empty(); ++i) pipe.WaitForMessages(messages, 100);
+  if (messages.empty()) return {};
+  const auto answer = nlohmann::json::parse(messages[0], nullptr, false);
+  if (!answer.is_object() || answer.value("id", 0) != 7) return {};
+  return answer["result"]["arguments"].get<std::vector<std::string>>();
+}
+
+TEST_F(WindowsBrowserTest, ItIsDrivenOverInheritedPipesAndOpensNoPortUnlessAsked) {
+  BrowserOptions options = StandInOptions();
+  options.debuggingPort = 0;
+  BrowserProcess browser;
+  BrowserStartResult start = browser.Start(options);
+  ASSERT_TRUE(start.ok()) << start.detail;
+  ASSERT_TRUE(start.pipe);
+  EXPECT_EQ(start.webSocketDebuggerUrl, "");
+  const std::vector<std::string> arguments = ArgumentsOverThePipe(*start.pipe);
+  ASSERT_FALSE(arguments.empty()) << "no answer on the pipe";
+  auto has = [&](const std::string& prefix) {
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [&](const std::string& a) { return a.compare(0, prefix.size(), prefix) == 0; });
+  };
+  EXPECT_TRUE(has("--remote-debugging-pipe"));
+  EXPECT_TRUE(has("--remote-debugging-io-pipes="));
+  EXPECT_FALSE(has("--remote-debugging-port")) << "a port was opened that nobody asked for";
+}
 
 TEST_F(WindowsBrowserTest, ItGetsTheProfileAndLanguageAsGiven) {
   testing_support::TempFolder folder;

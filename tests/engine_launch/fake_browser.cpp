@@ -30,12 +30,48 @@ bool Has(const std::vector<std::string>& arguments, const std::string& word) {
   return false;
 }
 
+// Answers each NUL-terminated command on the pipe with its id and the
+// arguments; ends the process when the pipe ends.
+DWORD WINAPI AnswerOnPipe(void* argumentsPointer) {
+  const auto& arguments = *static_cast<const std::vector<std::string>*>(argumentsPointer);
+  const std::string pipeSwitch = "--remote-debugging-io-pipes=";
+  HANDLE in = nullptr, out = nullptr;
+  for (const std::string& argument : arguments) {
+    if (argument.compare(0, pipeSwitch.size(), pipeSwitch) != 0) continue;
+    const std::string value = argument.substr(pipeSwitch.size());
+    in = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::strtoull(value.c_str(), nullptr, 10)));
+    out = reinterpret_cast<HANDLE>(
+        static_cast<uintptr_t>(std::strtoull(value.c_str() + value.find(',') + 1, nullptr, 10)));
+  }
+  std::string pending;
+  char buffer[4096];
+  DWORD got = 0;
+  while (in && ReadFile(in, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+    pending.append(buffer, got);
+    for (size_t end; (end = pending.find('\0')) != std::string::npos; pending.erase(0, end + 1)) {
+      const auto command = nlohmann::json::parse(pending.substr(0, end), nullptr, false);
+      const std::string answer =
+          nlohmann::json{{"id", command.is_object() ? command.value("id", -1) : -1},
+                         {"result", {{"arguments", arguments}}}}.dump() + std::string(1, '\0');
+      DWORD written = 0;
+      WriteFile(out, answer.data(), static_cast<DWORD>(answer.size()), &written, nullptr);
+    }
+  }
+  ExitProcess(0);
+}
+
 [[noreturn]] void Serve(const std::vector<std::string>& arguments) {
+  static const std::vector<std::string> kept = arguments;
+  CloseHandle(CreateThread(nullptr, 0, &AnswerOnPipe, const_cast<std::vector<std::string>*>(&kept), 0, nullptr));
   uint16_t port = 0;
   const std::string portSwitch = "--remote-debugging-port=";
   for (const std::string& argument : arguments) {
     if (argument.compare(0, portSwitch.size(), portSwitch) == 0)
       port = static_cast<uint16_t>(std::strtoul(argument.c_str() + portSwitch.size(), nullptr, 10));
+  }
+  if (port == 0) {
+    Sleep(60000);  // the pipe's end ends it first
+    ExitProcess(4);
   }
   WinsockSession winsock;
   SocketHandle listener(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));

@@ -49,7 +49,8 @@ UINT ActAsOwner(const std::wstring& kind, const std::wstring& port, const std::w
   options.debuggingPort = static_cast<uint16_t>(std::wcstoul(port.c_str(), nullptr, 10));
   options.userDataFolder = Utf16ToUtf8(profile);
   BrowserProcess browser;
-  const UINT code = browser.Start(options).ok() ? kBrowserAnswered : kBrowserFailed;
+  const BrowserStartResult started = browser.Start(options);  // its pipe stays open to the end
+  const UINT code = started.ok() ? kBrowserAnswered : kBrowserFailed;
   TerminateProcess(GetCurrentProcess(), code);
   return code;
 }
@@ -74,7 +75,7 @@ struct OwnerCase {
 };
 
 const OwnerCase kOwnerCases[] = {
-    {"Chromium under Wine, held by the lifeline", kThroughWrapper, true},
+    {"Chromium under Wine, held by its pipe", kThroughWrapper, true},
     {"a Windows browser, held by the job object", kWindowsStandIn, false},
 };
 

@@ -1,7 +1,8 @@
 // One run of the real program for Node.js scripts (the end-to-end test, the
 // round-trip benchmark): a fresh program folder prepared by prepare-demo,
-// ui/ served on the loopback, tarnwick.exe under Wine in the build's prefix
-// with Debian's Chromium, and a DevTools connection to its page.
+// tarnwick.exe under Wine in the build's prefix with Debian's Chromium showing
+// its own page (built into it), and a DevTools connection to that page through
+// the debugging port it is asked to open (TARNWICK_DEVTOOLS_PORT).
 //
 // Needs an X display. The build's registry is not touched.
 import { spawn, execFileSync } from 'node:child_process';
@@ -19,6 +20,8 @@ const { chromium } = require('playwright-core');
 export const ROOT = fileURLToPath(new URL('../../', import.meta.url));
 export const windowsPath = (unixPath) => `Z:${unixPath.replaceAll('/', '\\')}`;
 const DEBUGGING_PORT = 2088;
+// The page built into the program.
+export const OWN_PAGE = 'https://tarnwick.invalid/index.html';
 
 // Polls check() until it gives something truthy; throws after timeoutMs.
 export async function waitFor(what, check, timeoutMs = 60000) {
@@ -56,20 +59,23 @@ async function removeWhenBrowserEnded(folder) {
 
 // Starts the program and resolves once its page has loaded and answered its
 // start-up requests. `build` is the build folder (bin/, wine-run, wineprefix).
-// `root` and `page` choose another page to show than ui/index.html.
+// `root` and `page` choose another page to show, served on the loopback and
+// given on the command line, instead of the program's own.
 export async function startProgram({ build = path.join(ROOT, 'build'), locale = 'en_US.UTF-8', root, page = 'index.html' } = {}) {
   const folder = mkdtempSync(path.join(tmpdir(), 'tarnwick-run-'));
   const wine = { ...process.env, WINEPREFIX: path.join(build, 'wineprefix'), WINEDEBUG: '-all', LC_ALL: locale };
   execFileSync(path.join(ROOT, 'tools/demo/prepare-demo'), [build, folder], { env: wine, stdio: 'inherit' });
-  const server = await startServer(root);
-  const address = `${server.origin}/${page}`;
-  const program = spawn(path.join(build, 'wine-run'), [path.join(folder, 'tarnwick.exe'), address], {
+  const server = root ? await startServer(root) : null;
+  const address = server ? `${server.origin}/${page}` : OWN_PAGE;
+  const program = spawn(path.join(build, 'wine-run'), [path.join(folder, 'tarnwick.exe'), ...(server ? [address] : [])], {
     cwd: folder,
     // STANDIN_VBOX_VERSION: VirtualBox 6.1 takes the program's --live snapshot of a stopped master.
     env: { ...wine, STANDIN_STATE: windowsPath(path.join(folder, 'standin-state')), STANDIN_VBOX_VERSION: '6.1',
-           TARNWICK_BROWSER: path.join(ROOT, 'tools/browser/chromium-under-wine') },
+           TARNWICK_BROWSER: path.join(ROOT, 'tools/browser/chromium-under-wine'),
+           TARNWICK_DEVTOOLS_PORT: String(DEBUGGING_PORT) },
     stdio: 'ignore',
   });
+  const startedAt = performance.now();
   const exited = new Promise((resolve) => program.once('exit', (code) => resolve(code)));
 
   let browser;
@@ -86,7 +92,7 @@ export async function startProgram({ build = path.join(ROOT, 'build'), locale = 
     async close() {
       await browser?.close().catch(() => {});   // only the connection: the browser is the program's
       await session.ended(0);
-      await server.close();
+      await server?.close();
       await removeWhenBrowserEnded(folder);
     },
   };
@@ -96,6 +102,8 @@ export async function startProgram({ build = path.join(ROOT, 'build'), locale = 
     session.page = await waitFor('the page',
       async () => browser.contexts().flatMap((c) => c.pages()).find((p) => p.url().startsWith(address)));
     await session.page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    // From starting tarnwick.exe to its page having the replies to its start-up requests.
+    session.startToReadyMs = performance.now() - startedAt;
   } catch (error) {
     await session.close();
     throw error;

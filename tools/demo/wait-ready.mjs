@@ -1,7 +1,8 @@
 // node tools/demo/wait-ready.mjs PAGE_ADDRESS [timeout seconds]
 //
-// Waits until Tarnwick's browser (debugging port 2088) shows the page at
-// PAGE_ADDRESS with its start-up replies in (body[data-ready="true"]) and its
+// Waits until Tarnwick's browser (the debugging port TARNWICK_DEVTOOLS_PORT
+// asked it to open, 2088 when unset) shows the page at PAGE_ADDRESS with its
+// start-up replies in (body[data-ready="true"]) and its
 // fonts loaded, then exits 0; exits 1 when that does not happen in time.
 import { createRequire } from 'node:module';
 
@@ -13,7 +14,8 @@ const deadline = Date.now() + Number(timeoutText) * 1000;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function pageShown() {
-  const browser = await chromium.connectOverCDP('http://127.0.0.1:2088', { timeout: 5000 });
+  const port = process.env.TARNWICK_DEVTOOLS_PORT || '2088';
+  const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { timeout: 5000 });
   try {
     for (const context of browser.contexts()) {
       for (const page of context.pages()) {
