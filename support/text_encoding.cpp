@@ -32,6 +32,8 @@ std::string Utf8ToAnsi(const std::string& text) { return Recode(text, CP_UTF8, C
 
 std::string AnsiToUtf8(const std::string& text) { return Recode(text, CP_ACP, CP_UTF8); }
 
+std::string CodePageToUtf8(const std::string& text, unsigned codePage) { return Recode(text, codePage, CP_UTF8); }
+
 int DecodeUtf8Char(int* out, const unsigned char* text, size_t available) {
   if (available == 0) return -2;
   const unsigned char lead = text[0];

@@ -70,10 +70,18 @@ TEST_F(VmwareCloneTest, APrefixWithASpaceStaysOneWord) {
   EXPECT_TRUE(FileExists(storage_ + "0\\0.vmx"));
 }
 
-TEST_F(VmwareCloneTest, WithoutSettingsNothingRunsAndTheAnswerIsStillOk) {
+// Without settings there is no tool to run: nothing runs, and no clone is
+// reported made.
+TEST_F(VmwareCloneTest, WithoutSettingsNothingRunsAndEveryCloneFails) {
   const auto reply = Clone(2);
-  EXPECT_EQ(reply["code"], 200);
-  EXPECT_EQ(reply["msg"], "ok");
+  EXPECT_EQ(reply["code"], -1);
+  EXPECT_EQ(reply["msg"], "No VBox virtual machine registered!");
+  EXPECT_EQ(reply["data"]["state"], false);
+  ASSERT_EQ(reply["data"]["outcomes"].size(), 2u);
+  for (const auto& outcome : reply["data"]["outcomes"]) {
+    EXPECT_EQ(outcome["ok"], false);
+    EXPECT_EQ(outcome["error"].get<std::string>().rfind("The tool could not be started", 0), 0u) << outcome;
+  }
   EXPECT_EQ(StandinLog(), "");
 }
 
