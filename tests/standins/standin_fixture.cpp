@@ -10,9 +10,11 @@ std::string StandinTest::CommandLine(const std::string& program, const std::stri
   return Quoted(testing_support::ProductBinFolder() + "standins\\" + program) + " " + arguments;
 }
 
-ChildResult StandinTest::Run(const std::string& program, const std::string& arguments) const {
-  return testing_support::RunChild(CommandLine(program, arguments), "",
-                                   {"STANDIN_STATE=" + StateFolder(), "STANDIN_LOG=" + LogPath()});
+ChildResult StandinTest::Run(const std::string& program, const std::string& arguments,
+                             const std::vector<std::string>& settings) const {
+  std::vector<std::string> environment = {"STANDIN_STATE=" + StateFolder(), "STANDIN_LOG=" + LogPath()};
+  environment.insert(environment.end(), settings.begin(), settings.end());
+  return testing_support::RunChild(CommandLine(program, arguments), "", environment);
 }
 
 std::string LocalNameUtf8() {

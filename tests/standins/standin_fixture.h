@@ -12,8 +12,10 @@
 
 class StandinTest : public ::testing::Test {
  protected:
-  // `arguments` goes after the quoted program path exactly as written.
-  testing_support::ChildResult Run(const std::string& program, const std::string& arguments) const;
+  // `arguments` goes after the quoted program path exactly as written;
+  // `settings` ("NAME=value") are set for this run only.
+  testing_support::ChildResult Run(const std::string& program, const std::string& arguments,
+                                   const std::vector<std::string>& settings = {}) const;
   std::string CommandLine(const std::string& program, const std::string& arguments) const;
 
   std::string LogBytes() const { return testing_support::ReadFileBytes(LogPath()); }

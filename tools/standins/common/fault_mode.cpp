@@ -103,7 +103,7 @@ std::optional<int> ActOutFault(const StandinIdentity& identity) {
       return std::nullopt;
     case Fault::kFail:
       WriteToStderr(identity.errorPrefix + "The operation failed (STANDIN_FAULT=fail)\r\n");
-      return identity.failureExitCode;
+      return identity.faultExitCode;
     case Fault::kGarbage:
       WriteRawToStdout(GarbageBytes(GarbageSeed(GetCommandLineA())));
       return 0;
@@ -113,7 +113,7 @@ std::optional<int> ActOutFault(const StandinIdentity& identity) {
       break;
   }
   WriteToStderr(identity.errorPrefix + "Unknown STANDIN_FAULT value '" + value + "'\r\n");
-  return identity.failureExitCode;
+  return identity.faultExitCode;
 }
 
 }  // namespace standins

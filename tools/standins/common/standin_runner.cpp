@@ -22,7 +22,9 @@ std::string StateFolder() {
 }
 
 CommandResult Failure(const StandinIdentity& identity, const std::string& message) {
-  return CommandResult{identity.failureExitCode, "", identity.errorPrefix + message + "\r\n"};
+  const std::string line = identity.errorPrefix + message + "\r\n";
+  if (identity.errorsOnStdout) return CommandResult{identity.failureExitCode, line, ""};
+  return CommandResult{identity.failureExitCode, "", line};
 }
 
 // The command under the state lock; the lock goes before the delay starts.

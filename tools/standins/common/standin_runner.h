@@ -22,7 +22,9 @@ struct CommandResult {
 struct StandinIdentity {
   std::string stateFileName;  // in STANDIN_STATE, or beside the program
   std::string errorPrefix;    // put before this frame's own error messages
-  int failureExitCode;
+  int failureExitCode;        // of this frame's own failures
+  bool errorsOnStdout;        // where the tool writes its errors (vmrun: standard output)
+  int faultExitCode;          // of STANDIN_FAULT=fail, which always writes to standard error
 };
 
 // Runs with the folder of the state file and the state (an empty object the

@@ -1,24 +1,12 @@
 #include "tools/standins/vboxmanage/vbox_info.h"
 
-#include <utility>
+#include <algorithm>
+#include <vector>
 
-#include "tools/standins/common/files.h"
 #include "tools/standins/common/text_codec.h"
+#include "tools/standins/vboxmanage/vbox_machine_info.h"
 
 namespace standins {
-
-namespace {
-
-// VBoxManage starts every value in the 30th column.
-constexpr size_t kValueColumn = 29;
-
-std::string InfoLine(const std::string& label, const std::string& value) {
-  std::string line = label + ":";
-  if (line.size() < kValueColumn) line.append(kValueColumn - line.size(), ' ');
-  return line + value + "\r\n";
-}
-
-}  // namespace
 
 CommandResult ShowVmInfo(VboxWords words, VboxContext& context) {
   static constexpr KnownOption kOptions[] = {{"--details", false}};
@@ -26,36 +14,50 @@ CommandResult ShowVmInfo(VboxWords words, VboxContext& context) {
   if (!options.error.empty()) return VboxFailure(options.error, kVboxSyntaxError);
   if (options.positional.size() != 1) return VboxFailure("showvminfo needs exactly one machine", kVboxSyntaxError);
   const VboxMachine* machine = FindVboxMachine(context.state, options.positional[0]);
-  if (!machine) return MachineNotFound(options.positional[0]);
-
-  const std::string folder = ParentFolder(machine->settingsFile);
-  const std::pair<std::string, std::string> lines[] = {
-      {"Name", machine->name},
-      {"Groups", "/"},
-      {"Guest OS", "Other/Unknown (64-bit)"},
-      {"UUID", machine->uuid},
-      {"Config file", machine->settingsFile},
-      {"Snapshot folder", JoinPath(folder, "Snapshots")},
-      {"Log folder", JoinPath(folder, "Logs")},
-      {"Memory size", "1024MB"},
-      {"Number of CPUs", "1"},
-      {"State", PowerWord(machine->power) + " (since " + machine->powerSince + ")"},
-  };
-  std::string text;
-  for (const auto& [label, value] : lines) text += InfoLine(label, value);
-  return CommandResult{0, text, ""};
+  if (!machine) {
+    return MachineNotFound(options.positional[0],
+                           "\"FindMachine(Bstr(VMNameOrUuid).raw(), machine.asOutParam())\" at line 2889 of file "
+                           "VBoxManageInfo.cpp");
+  }
+  return CommandResult{0, MachineInfoText(*machine, context.settings), ""};
 }
 
 CommandResult ListVms(VboxWords words, VboxContext& context) {
-  if (words.size() != 1) return VboxFailure("list needs one kind: vms or runningvms", kVboxSyntaxError);
-  const std::string kind = AsciiLower(words[0]);
-  if (kind != "vms" && kind != "runningvms")
-    return VboxFailure("Invalid parameter '" + words[0] + "'", kVboxSyntaxError);
-  std::string text;
+  bool longForm = false;
+  bool sorted = false;
+  std::vector<std::string> kinds;
+  for (const std::string& word : words) {
+    if (word == "-l" || word == "--long") {
+      longForm = true;
+    } else if (word == "-s" || word == "--sorted") {
+      sorted = true;
+    } else if (!word.empty() && word[0] == '-') {
+      return VboxFailure("Unknown option: " + word, kVboxSyntaxError);
+    } else {
+      kinds.push_back(word);
+    }
+  }
+  if (kinds.size() != 1) return VboxFailure("list needs one kind: vms or runningvms", kVboxSyntaxError);
+  const std::string kind = AsciiLower(kinds[0]);
+  if (kind != "vms" && kind != "runningvms") return VboxFailure("Invalid parameter '" + kinds[0] + "'", kVboxSyntaxError);
+
+  std::vector<const VboxMachine*> machines;
   for (const VboxMachine& machine : context.state.machines) {
-    const bool running = machine.power == VboxPower::kRunning || machine.power == VboxPower::kPaused;
-    if (kind == "runningvms" && !running) continue;
-    text += "\"" + machine.name + "\" {" + machine.uuid + "}\r\n";
+    if (kind == "runningvms" && !IsPoweredOn(machine.power)) continue;
+    machines.push_back(&machine);
+  }
+  if (sorted) {
+    std::stable_sort(machines.begin(), machines.end(),
+                     [](const VboxMachine* a, const VboxMachine* b) { return a->name < b->name; });
+  }
+  std::string text;
+  for (const VboxMachine* machine : machines) {
+    // The long form is showvminfo's description of each machine, a blank line after each.
+    if (longForm) {
+      text += MachineInfoText(*machine, context.settings) + "\r\n";
+    } else {
+      text += "\"" + machine->name + "\" {" + machine->uuid + "}\r\n";
+    }
   }
   return CommandResult{0, text, ""};
 }

@@ -5,9 +5,10 @@
 
 namespace standins {
 
-// showvminfo <vm>: "Label:" padded to the real tool's column, then the value.
+// showvminfo <vm>: the machine's description (vbox_machine_info.h).
 CommandResult ShowVmInfo(VboxWords words, VboxContext& context);
-// list vms|runningvms: "<name>" {<uuid>} per machine.
+// list [-l|--long] [-s|--sorted] vms|runningvms: "<name>" {<uuid>} per machine,
+// or with -l each machine's description followed by a blank line.
 CommandResult ListVms(VboxWords words, VboxContext& context);
 
 }  // namespace standins

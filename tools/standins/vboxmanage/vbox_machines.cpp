@@ -47,12 +47,15 @@ std::optional<VboxState> VboxStateFromJson(const nlohmann::ordered_json& json) {
     for (const auto& item : json.at("machines")) {
       VboxMachine machine;
       machine.uuid = item.at("uuid").get<std::string>();
+      machine.hardwareUuid = item.value("hardwareUuid", machine.uuid);
       machine.name = item.at("name").get<std::string>();
+      machine.osType = item.value("osType", std::string("Other_64"));
       machine.settingsFile = item.at("settingsFile").get<std::string>();
       const std::optional<VboxPower> power = PowerFromWord(item.value("state", std::string("powered off")));
       if (!power) return std::nullopt;
       machine.power = *power;
       machine.powerSince = item.value("stateSince", std::string());
+      machine.lockedUntilMs = item.value("lockedUntil", std::uint64_t{0});
       for (const auto& snapshot : item.value("snapshots", nlohmann::ordered_json::array())) {
         machine.snapshots.push_back({snapshot.at("uuid").get<std::string>(), snapshot.at("name").get<std::string>(),
                                      snapshot.value("description", std::string())});
@@ -73,10 +76,13 @@ nlohmann::ordered_json VboxStateToJson(const VboxState& state) {
       snapshots.push_back({{"uuid", snapshot.uuid}, {"name", snapshot.name}, {"description", snapshot.description}});
     }
     machines.push_back({{"uuid", machine.uuid},
+                        {"hardwareUuid", machine.hardwareUuid},
                         {"name", machine.name},
+                        {"osType", machine.osType},
                         {"settingsFile", machine.settingsFile},
                         {"state", PowerWord(machine.power)},
                         {"stateSince", machine.powerSince},
+                        {"lockedUntil", machine.lockedUntilMs},
                         {"snapshots", snapshots}});
   }
   return {{"machines", machines}};
@@ -110,6 +116,8 @@ std::string PowerWord(VboxPower power) {
   }
   return "powered off";
 }
+
+bool IsPoweredOn(VboxPower power) { return power == VboxPower::kRunning || power == VboxPower::kPaused; }
 
 void SetPower(VboxMachine& machine, VboxPower power) {
   machine.power = power;

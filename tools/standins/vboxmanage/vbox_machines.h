@@ -2,6 +2,7 @@
 // What the VBoxManage stand-in remembers: the registered machines, their
 // settings files, snapshots and states.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -19,10 +20,13 @@ struct VboxSnapshot {
 
 struct VboxMachine {
   std::string uuid;
+  std::string hardwareUuid;  // the machine's own UUID, or its master's when cloned with KeepHwUUIDs
   std::string name;          // UTF-8
+  std::string osType;        // "Other_64"
   std::string settingsFile;  // <base folder>\<name>\<name>.vbox
   VboxPower power = VboxPower::kPoweredOff;
   std::string powerSince;               // 2026-12-11T09:30:00.000000000, UTC
+  std::uint64_t lockedUntilMs = 0;      // still locked after a poweroff until then (ms since 1970, UTC)
   std::vector<VboxSnapshot> snapshots;  // oldest first
 };
 
@@ -42,6 +46,9 @@ const VboxSnapshot* FindSnapshot(const VboxMachine& machine, const std::string& 
 
 // "powered off", "running", "paused", "saved".
 std::string PowerWord(VboxPower power);
+
+// Running or paused: a VM process has the machine.
+bool IsPoweredOn(VboxPower power);
 
 // Moves the machine to `power`, stamping the time of the change.
 void SetPower(VboxMachine& machine, VboxPower power);

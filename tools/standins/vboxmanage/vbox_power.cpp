@@ -9,8 +9,6 @@ namespace standins {
 
 namespace {
 
-bool IsPoweredOn(VboxPower power) { return power == VboxPower::kRunning || power == VboxPower::kPaused; }
-
 // Each controlvm action acts on a machine that is powered on; a repeated
 // pause or resume changes nothing and is no error.
 struct ControlAction {
@@ -38,16 +36,23 @@ CommandResult StartVm(VboxWords words, VboxContext& context) {
     return VboxFailure("Invalid session type '" + type + "'", kVboxSyntaxError);
   }
 
-  VboxMachine* machine = FindVboxMachine(context.state, options.positional[0]);
-  if (!machine) return MachineNotFound(options.positional[0]);
-  if (IsPoweredOn(machine->power)) {
-    return VboxFailure("The machine '" + machine->name + "' is already locked for a session (or being unlocked)");
+  const std::string& typed = options.positional[0];
+  VboxMachine* machine = FindVboxMachine(context.state, typed);
+  if (!machine) {
+    return MachineNotFound(typed, "\"FindMachine(Bstr(VMName).raw(), machine.asOutParam())\" at line 1172 of file VBoxManageMisc.cpp");
+  }
+  if (IsLocked(*machine, context)) {
+    return VboxApiFailure(
+        "The machine '" + machine->name + "' is already locked by a session (or being locked or unlocked)",
+        {kInvalidObjectState, "MachineWrap", "IMachine",
+         "\"LaunchVMProcess(a->session, sessionType.raw(), ComSafeArrayAsInParam(aBstrEnv), progress.asOutParam())\" "
+         "at line 881 of file VBoxManageMisc.cpp"});
   }
   SetPower(*machine, VboxPower::kRunning);
-  return CommandResult{0,
-                       "Waiting for VM \"" + machine->name + "\" to power on...\r\nVM \"" + machine->name +
-                           "\" has been successfully started.\r\n",
-                       ""};
+  // The machine as it was typed, UUID or name.
+  return CommandResult{
+      0, "Waiting for VM \"" + typed + "\" to power on...\r\nVM \"" + typed + "\" has been successfully started.\r\n",
+      ""};
 }
 
 CommandResult ControlVm(VboxWords words, VboxContext& context) {
@@ -60,10 +65,20 @@ CommandResult ControlVm(VboxWords words, VboxContext& context) {
   if (!known) return VboxFailure("Invalid parameter '" + words[1] + "'", kVboxSyntaxError);
 
   VboxMachine* machine = FindVboxMachine(context.state, words[0]);
-  if (!machine) return MachineNotFound(words[0]);
-  if (!IsPoweredOn(machine->power)) return VboxFailure("Machine '" + machine->name + "' is not currently running");
+  if (!machine) {
+    return MachineNotFound(words[0],
+                           "\"FindMachine(Bstr(a->argv[0]).raw(), machine.asOutParam())\" at line 383 of file "
+                           "VBoxManageControlVM.cpp");
+  }
+  // VBoxManage finds no console to talk to and says so itself: no API error.
+  if (!IsPoweredOn(machine->power)) return VboxFailure("Machine '" + words[0] + "' is not currently running");
   if (machine->power != known->next || action == "reset") SetPower(*machine, known->next);
-  return CommandResult{};
+  if (action == "poweroff" && context.settings.lockAfterPowerOffMs > 0) {
+    machine->lockedUntilMs = context.nowMs + context.settings.lockAfterPowerOffMs;
+  }
+  // Powering off and saving run as API progress objects; the rest answer at once.
+  const bool withProgress = action == "poweroff" || action == "savestate";
+  return CommandResult{0, "", withProgress ? ProgressLine() : ""};
 }
 
 }  // namespace standins

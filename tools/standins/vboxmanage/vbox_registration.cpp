@@ -50,13 +50,19 @@ std::optional<CommandResult> WriteMachine(VboxContext& context, const std::strin
                                           const std::string& osType, bool registerIt, VboxMachine& made) {
   const std::string folder = JoinPath(baseFolder, name);
   made.uuid = NewRandomUuid();
+  if (made.hardwareUuid.empty()) made.hardwareUuid = made.uuid;
   made.name = name;
+  made.osType = osType;
   made.settingsFile = JoinPath(folder, name + ".vbox");
+  const VboxApiCall createCall{kFileError, "VirtualBoxWrap", "IVirtualBox",
+                               "\"CreateMachine(bstrSettingsFile.raw(), Bstr(name).raw(), "
+                               "ComSafeArrayAsInParam(groups), NULL, Bstr(createFlags).raw(), "
+                               "newMachine.asOutParam())\" at line 354 of file VBoxManageMisc.cpp"};
   if (FileExists(made.settingsFile)) {
-    return VboxFailure("Machine settings file '" + made.settingsFile + "' already exists");
+    return VboxApiFailure("Machine settings file '" + made.settingsFile + "' already exists", createCall);
   }
   if (!CreateFolderTree(folder) || !CreateNewFile(made.settingsFile, SettingsText(made.uuid, name, osType))) {
-    return VboxFailure("Could not create the machine settings file '" + made.settingsFile + "'");
+    return VboxApiFailure("Could not create the machine settings file '" + made.settingsFile + "'", createCall);
   }
   SetPower(made, VboxPower::kPoweredOff);
   if (registerIt) context.state.machines.push_back(made);
@@ -66,21 +72,30 @@ std::optional<CommandResult> WriteMachine(VboxContext& context, const std::strin
 constexpr std::array<std::string_view, 5> kCloneKinds = {"link", "keepallmacs", "keepnatmacs", "keepdisknames",
                                                          "keephwuuids"};
 
-// The --options words (any number of comma lists): whether a linked clone is
-// asked for, or nothing, with `unknown` set, when a word is not known.
-std::optional<bool> ReadCloneKinds(const std::vector<std::string>& values, std::string& unknown) {
+struct CloneKinds {
   bool linked = false;
+  bool keepHardwareUuids = false;
+};
+
+// The --options words (any number of comma lists), or nothing, with `unknown`
+// set, when a word is not known.
+std::optional<CloneKinds> ReadCloneKinds(const std::vector<std::string>& values, std::string& unknown) {
+  CloneKinds kinds;
   for (const std::string& value : values) {
     for (const std::string& kind : CommaListWords(value)) {
       if (std::find(kCloneKinds.begin(), kCloneKinds.end(), kind) == kCloneKinds.end()) {
         unknown = value;
         return std::nullopt;
       }
-      linked = linked || kind == "link";
+      kinds.linked = kinds.linked || kind == "link";
+      kinds.keepHardwareUuids = kinds.keepHardwareUuids || kind == "keephwuuids";
     }
   }
-  return linked;
+  return kinds;
 }
+
+constexpr char kCloneFindMachineCall[] =
+    "\"FindMachine(Bstr(pszSrcName).raw(), srcMachine.asOutParam())\" at line 672 of file VBoxManageMisc.cpp";
 
 }  // namespace
 
@@ -118,24 +133,29 @@ CommandResult CloneVm(VboxWords words, VboxContext& context) {
     return VboxFailure("Invalid clone mode '" + mode + "'", kVboxSyntaxError);
   }
   std::string unknownKind;
-  const std::optional<bool> linked = ReadCloneKinds(options.All("--options"), unknownKind);
-  if (!linked) return VboxFailure("Invalid clone options '" + unknownKind + "'", kVboxSyntaxError);
+  const std::optional<CloneKinds> kinds = ReadCloneKinds(options.All("--options"), unknownKind);
+  if (!kinds) return VboxFailure("Invalid clone options '" + unknownKind + "'", kVboxSyntaxError);
 
   const VboxMachine* master = FindVboxMachine(context.state, options.positional[0]);
-  if (!master) return MachineNotFound(options.positional[0]);
+  if (!master) return MachineNotFound(options.positional[0], kCloneFindMachineCall);
   const std::optional<std::string> snapshot = options.Last("--snapshot");
   if (snapshot && !FindSnapshot(*master, *snapshot)) {
-    return VboxFailure("Could not find a snapshot named '" + *snapshot + "'");
+    return VboxApiFailure("Could not find a snapshot named '" + *snapshot + "'",
+                          {kObjectNotFound, "MachineWrap", "IMachine",
+                           "\"FindSnapshot(Bstr(pszSnapshotName).raw(), srcSnapshot.asOutParam())\" at line 692 of "
+                           "file VBoxManageMisc.cpp"});
   }
-  if (*linked && !snapshot) return VboxFailure("A linked clone needs a snapshot (--snapshot)");
+  if (kinds->linked && !snapshot) return VboxFailure("A linked clone needs a snapshot (--snapshot)");
 
   const std::string name = options.Last("--name").value_or(master->name + " Clone");
   VboxMachine made;
+  if (kinds->keepHardwareUuids) made.hardwareUuid = master->hardwareUuid;
+  const std::string osType = master->osType;
   if (auto failure = WriteMachine(context, options.Last("--basefolder").value_or(context.defaultMachineFolder), name,
-                                  "Other_64", options.Has("--register"), made)) {
+                                  osType, options.Has("--register"), made)) {
     return *failure;
   }
-  return CommandResult{0, "Machine has been successfully cloned as \"" + name + "\"\r\n", ""};
+  return CommandResult{0, "Machine has been successfully cloned as \"" + name + "\"\r\n", ProgressLine()};
 }
 
 CommandResult UnregisterVm(VboxWords words, VboxContext& context) {
@@ -145,9 +165,17 @@ CommandResult UnregisterVm(VboxWords words, VboxContext& context) {
   if (options.positional.size() != 1) return VboxFailure("unregistervm needs exactly one machine", kVboxSyntaxError);
 
   VboxMachine* machine = FindVboxMachine(context.state, options.positional[0]);
-  if (!machine) return MachineNotFound(options.positional[0]);
-  if (machine->power == VboxPower::kRunning || machine->power == VboxPower::kPaused) {
-    return VboxFailure("Cannot unregister the machine '" + machine->name + "' while it is locked");
+  if (!machine) {
+    return MachineNotFound(options.positional[0],
+                           "\"FindMachine(Bstr(VMName).raw(), machine.asOutParam())\" at line 174 of file "
+                           "VBoxManageMisc.cpp");
+  }
+  // Running, paused, or its VM process still ending after a poweroff.
+  if (IsLocked(*machine, context)) {
+    return VboxApiFailure("Cannot unregister the machine '" + machine->name + "' while it is locked",
+                          {kInvalidObjectState, "MachineWrap", "IMachine",
+                           "\"Unregister(CleanupMode_DetachAllReturnHardDisksOnly, ComSafeArrayAsOutParam(aMedia))\" "
+                           "at line 205 of file VBoxManageMisc.cpp"});
   }
   const std::string settingsFile = machine->settingsFile;
   context.state.machines.erase(context.state.machines.begin() + (machine - context.state.machines.data()));
@@ -157,6 +185,7 @@ CommandResult UnregisterVm(VboxWords words, VboxContext& context) {
     DeleteFileAt(settingsFile);
     DeleteFileAt(settingsFile + "-prev");
     RemoveEmptyFolder(ParentFolder(settingsFile));
+    return CommandResult{0, "", ProgressLine()};  // deleting the files runs as a progress object
   }
   return CommandResult{};
 }

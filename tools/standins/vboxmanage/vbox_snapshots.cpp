@@ -59,7 +59,11 @@ std::string UniqueSnapshotName(const VboxMachine& machine, const std::string& na
   }
 }
 
-CommandResult TakeSnapshot(VboxMachine& machine, VboxWords words) {
+constexpr char kTakeSnapshotCall[] =
+    "\"TakeSnapshot(Bstr(pszSnapshotName).raw(), Bstr(pszDescription).raw(), fPause, bstrSnapshotId.asOutParam(), "
+    "progress.asOutParam())\" at line 717 of file VBoxManageSnapshot.cpp";
+
+CommandResult TakeSnapshot(VboxMachine& machine, VboxWords words, const VboxContext& context) {
   static constexpr KnownOption kOptions[] = {
       {"--description", true}, {"--live", false}, {"--pause", false}, {"--uniquename", true}};
   const ParsedOptions options = ParseOptions(words, kOptions);
@@ -70,10 +74,15 @@ CommandResult TakeSnapshot(VboxMachine& machine, VboxWords words) {
   if (!flags)
     return VboxFailure("Invalid unique name description '" + *options.Last("--uniquename") + "'", kVboxSyntaxError);
 
+  if (options.Has("--live") && !IsPoweredOn(machine.power) && context.settings.RefusesLiveSnapshotWhenStopped()) {
+    return VboxApiFailure("Cannot take a live snapshot of a virtual machine unless it is running.",
+                          {kInvalidVmState, "SessionMachine", "IMachine", kTakeSnapshotCall});
+  }
+
   VboxSnapshot snapshot{NewRandomUuid(), UniqueSnapshotName(machine, options.positional[0], *flags),
                         options.Last("--description").value_or("")};
   machine.snapshots.push_back(snapshot);
-  return CommandResult{0, "Snapshot taken. UUID: " + snapshot.uuid + "\r\n", ""};
+  return CommandResult{0, "Snapshot taken. UUID: " + snapshot.uuid + "\r\n", ProgressLine()};
 }
 
 CommandResult DeleteSnapshot(VboxMachine& machine, VboxWords words) {
@@ -81,9 +90,14 @@ CommandResult DeleteSnapshot(VboxMachine& machine, VboxWords words) {
   if (!options.error.empty()) return VboxFailure(options.error, kVboxSyntaxError);
   if (options.positional.size() != 1) return VboxFailure("snapshot delete needs one snapshot name", kVboxSyntaxError);
   const VboxSnapshot* snapshot = FindSnapshot(machine, options.positional[0]);
-  if (!snapshot) return VboxFailure("Could not find a snapshot named '" + options.positional[0] + "'");
+  if (!snapshot) {
+    return VboxApiFailure("Could not find a snapshot named '" + options.positional[0] + "'",
+                          {kObjectNotFound, "MachineWrap", "IMachine",
+                           "\"FindSnapshot(Bstr(a->argv[2]).raw(), pSnapshot.asOutParam())\" at line 781 of file "
+                           "VBoxManageSnapshot.cpp"});
+  }
   machine.snapshots.erase(machine.snapshots.begin() + (snapshot - machine.snapshots.data()));
-  return CommandResult{};
+  return CommandResult{0, "", ProgressLine()};
 }
 
 }  // namespace
@@ -91,9 +105,13 @@ CommandResult DeleteSnapshot(VboxMachine& machine, VboxWords words) {
 CommandResult Snapshot(VboxWords words, VboxContext& context) {
   if (words.size() < 2) return VboxFailure("snapshot needs a machine and a subcommand", kVboxSyntaxError);
   VboxMachine* machine = FindVboxMachine(context.state, words[0]);
-  if (!machine) return MachineNotFound(words[0]);
+  if (!machine) {
+    return MachineNotFound(words[0],
+                           "\"FindMachine(Bstr(a->argv[0]).raw(), pMachine.asOutParam())\" at line 559 of file "
+                           "VBoxManageSnapshot.cpp");
+  }
   const std::string subcommand = AsciiLower(words[1]);
-  if (subcommand == "take") return TakeSnapshot(*machine, words.subspan(2));
+  if (subcommand == "take") return TakeSnapshot(*machine, words.subspan(2), context);
   if (subcommand == "delete") return DeleteSnapshot(*machine, words.subspan(2));
   return VboxFailure("Invalid parameter '" + words[1] + "'", kVboxSyntaxError);
 }

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "tools/standins/common/standin_runner.h"
+#include "tools/standins/vmrun/vmrun_settings.h"
 #include "tools/standins/vmrun/vmx_machines.h"
 
 namespace standins {
 
-CommandResult RunVmrunCommand(const std::vector<std::string>& arguments, VmrunState& state);
+CommandResult RunVmrunCommand(const std::vector<std::string>& arguments, const VmrunSettings& settings,
+                              VmrunState& state);
 
 }  // namespace standins

@@ -61,7 +61,8 @@ bool AcceptsMode(const PowerCommand& command, const std::string& mode) {
 
 }  // namespace
 
-std::optional<CommandResult> ChangePower(std::string_view word, const VmrunParameters& parameters, VmrunState& state) {
+std::optional<CommandResult> ChangePower(std::string_view word, const VmrunParameters& parameters,
+                                         const VmrunSettings& settings, VmrunState& state) {
   const PowerCommand* command = nullptr;
   for (const PowerCommand& candidate : kPowerCommands) {
     if (candidate.word == word) command = &candidate;
@@ -80,7 +81,9 @@ std::optional<CommandResult> ChangePower(std::string_view word, const VmrunParam
 
   const std::optional<PowerState> next = command->next(machine->power);
   if (!next) return VmrunFailure("The virtual machine is not powered on: " + path);
-  if (!IsPoweredOn(machine->power) && IsPoweredOn(*next)) machine->startedAs = path;
+  if (!IsPoweredOn(machine->power) && IsPoweredOn(*next)) {
+    machine->startedAs = settings.startFromGui ? GuiSpelling(path) : path;
+  }
   if (!IsPoweredOn(*next)) machine->startedAs.clear();
   machine->power = *next;
   return CommandResult{};

@@ -62,6 +62,9 @@ CommandResult TakeSnapshot(const VmrunParameters& parameters, VmrunState& state)
   if (parameters.size() != 2) return VmrunFailure("Invalid number of arguments for snapshot");
   VmxMachine* machine = MachineOnDisk(state, parameters[0]);
   if (!machine) return MissingMachine(parameters[0]);
+  if (std::find(machine->snapshots.begin(), machine->snapshots.end(), parameters[1]) != machine->snapshots.end()) {
+    return VmrunFailure("A snapshot with the name already exists");
+  }
   machine->snapshots.push_back(parameters[1]);
   return {};
 }

@@ -5,7 +5,7 @@
 namespace standins {
 
 CommandResult VmrunFailure(const std::string& message) {
-  return CommandResult{kVmrunFailure, "", "Error: " + message + "\r\n"};
+  return CommandResult{kVmrunFailure, "Error: " + message + "\r\n", ""};
 }
 
 VmxMachine* MachineOnDisk(VmrunState& state, const std::string& path) {

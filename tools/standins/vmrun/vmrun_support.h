@@ -11,9 +11,13 @@ namespace standins {
 
 using VmrunParameters = std::vector<std::string>;  // the words after the command word
 
-// vmrun reports "Error: <message>" and exits with 255.
-constexpr int kVmrunFailure = 255;
+// vmrun reports "Error: <message>" on standard output, nothing on standard
+// error, and exits with -1 (4294967295).
+constexpr int kVmrunFailure = -1;
 CommandResult VmrunFailure(const std::string& message);
+
+// What STANDIN_FAULT=fail exits with (on standard error, unlike the tool's own errors).
+constexpr int kVmrunFaultExitCode = 255;
 
 // The machine whose .vmx is at `path`, remembered from now on if it is new;
 // nothing when there is no such file.
