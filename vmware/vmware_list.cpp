@@ -96,9 +96,9 @@ int CountCloneFolders() {
 
 ListRefresh RefreshList() {
   ListRefresh refresh;
-  CountCloneFolders();
   if (!PrefsPresent()) return refresh;
-  const VmwarePrefs prefs = LoadPrefs();
+  const VmwarePrefs prefs = LoadPrefs();  // once for the whole refresh
+  ListSubfolders(prefs.StoragePath, kCountedFolders);
   if (prefs.StoragePath.empty() || !Exists(prefs.StoragePath)) {
     Diagnostic("access(): path not exist.\n");
     return refresh;

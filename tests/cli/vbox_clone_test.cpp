@@ -1,5 +1,6 @@
 // "cloneVBox": snapshots and clones of the master with the stand-in VBoxManage.exe.
 
+#include "support/text_encoding.h"
 #include "tests/cli/vbox_fixture.h"
 
 namespace {
@@ -86,14 +87,18 @@ TEST_F(VboxCloneTest, APoweredOffAndARunningMasterBothClone) {
   const auto reply = Clone(1);
   EXPECT_EQ(reply["code"], 200) << reply.dump();
   EXPECT_EQ(StandinLog(), MasterLine("master") + TakeLine("master", 0, true) + CloneLine("master", 0, "run"));
-  EXPECT_TRUE(FileExists(storage_ + "0\run0\run0.vbox"));
+  EXPECT_TRUE(FileExists(storage_ + "0\\run0\\run0.vbox"));
 }
 
-// A clone the tool refused (its name is taken) fails with the tool's words,
-// is not listed, and the snapshot taken for it goes again; the others are made.
+// A clone the tool refused (its settings file is in the way) fails with the
+// tool's words, is not listed, and the snapshot taken for it goes again; the
+// others are made.
 TEST_F(VboxCloneTest, ARefusedCloneIsReportedAndNotListed) {
   Register("master");
-  Register("vm1");  // takes clone 1's name
+  const std::string inTheWay = storage_ + "1\\vm1\\vm1.vbox";
+  for (const std::string folder : {storage_, storage_ + "1", storage_ + "1\\vm1"})
+    CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFileBytes(inTheWay, "the user's");
   SaveSettings("vm");
   const auto reply = Clone(3);
   EXPECT_EQ(reply["code"], -1);
@@ -104,8 +109,7 @@ TEST_F(VboxCloneTest, ARefusedCloneIsReportedAndNotListed) {
   EXPECT_EQ(outcomes[0]["ok"], true);
   EXPECT_EQ(outcomes[1]["ok"], false);
   EXPECT_EQ(outcomes[1]["name"], "vm1");
-  EXPECT_NE(outcomes[1]["error"].get<std::string>(), "");
-  EXPECT_EQ(outcomes[1]["error"].get<std::string>().find("error:"), std::string::npos) << outcomes[1]["error"];
+  EXPECT_EQ(outcomes[1]["error"], AnsiToUtf8("Machine settings file '" + inTheWay + "' already exists"));
   EXPECT_EQ(outcomes[2]["ok"], true);
   const auto list = CloneList();
   ASSERT_EQ(list["data"].size(), 2u);

@@ -129,7 +129,7 @@ TEST_F(VboxPowerTest, EachRefusalReachesItsClonesOutcome) {
   reply = Power("restVBox", 1, 0);
   EXPECT_EQ(reply["code"], -1);
   EXPECT_EQ(reply["data"]["outcomes"],
-            nlohmann::ordered_json::array({Outcome(0, "vm0", "Machine 'vm0' is not currently running")}));
+            nlohmann::ordered_json::array({Outcome(0, "vm0", "Machine '" + uuids_[0] + "' is not currently running")}));
 }
 
 TEST_F(VboxPowerTest, StartWithoutSettingsAnswersMinusOne) {

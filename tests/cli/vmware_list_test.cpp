@@ -77,17 +77,16 @@ TEST_F(VmwareListTest, EveryRunningCloneIsMarkedHoweverLongTheToolsAnswer) {
 }
 
 // A clone started outside Tarnwick, from Workstation's window, is listed by
-// vmrun in that program's spelling of its path: it is running all the same.
+// vmrun in that program's spelling of its path (other letter case, "/"): it
+// is running all the same.
 TEST_F(VmwareListTest, ACloneStartedFromTheWindowShowsRunning) {
   SaveSettings(2, 0);
   Clone(2);
-  std::string spelled = ClonePath(1);
-  for (char& c : spelled) {
-    if (c == '\\') c = '/';
-  }
-  spelled.replace(spelled.size() - 4, 4, ".VMX");
-  ASSERT_EQ(Vmrun("-T ws start \"" + spelled + "\" gui"), 0u);
+  environment_.push_back("STANDIN_VMRUN_START_FROM_GUI=1");
+  ASSERT_EQ(Vmrun("-T ws start \"" + ClonePath(1) + "\" gui"), 0u);
+  environment_.pop_back();
   EXPECT_EQ(RefreshedList()["data"], ordered_json({Entry(0, "unknown"), Entry(1, "runing")}));
+  EXPECT_EQ(ReadFileBytes(ProgramFile("list.dat")).find(ClonePath(1)), std::string::npos) << "not another spelling";
 }
 
 // When vmrun answers with an error, no clone can be told running or not: the

@@ -64,8 +64,7 @@ export async function startProgram({ build = path.join(ROOT, 'build'), locale = 
   const address = `${server.origin}/index.html`;
   const program = spawn(path.join(build, 'wine-run'), [path.join(folder, 'tarnwick.exe'), address], {
     cwd: folder,
-    // STANDIN_VBOX_VERSION: VirtualBox 6.1 takes the program's --live snapshot of a stopped master.
-    env: { ...wine, STANDIN_STATE: windowsPath(path.join(folder, 'standin-state')), STANDIN_VBOX_VERSION: '6.1',
+    env: { ...wine, STANDIN_STATE: windowsPath(path.join(folder, 'standin-state')),
            TARNWICK_BROWSER: path.join(ROOT, 'tools/browser/chromium-under-wine') },
     stdio: 'ignore',
   });
