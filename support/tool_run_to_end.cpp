@@ -13,7 +13,7 @@ namespace {
 // How long the output streams are still read after the tool has ended, when
 // nothing more arrives: what it printed just before its end is in the pipe
 // by then; only a process it left behind can keep the pipe open longer.
-constexpr DWORD kQuietAfterEndMs = 100;
+constexpr DWORD kQuietAfterEndMs = 10;
 constexpr DWORD kReadPieceBytes = 64 * 1024;
 
 // One output stream of the tool: a named pipe whose read end is ours
