@@ -31,8 +31,7 @@
 #include "bench/bench_table.h"
 #include "bench/tool_process_clock.h"
 #include "support/json_file.h"
-#include "support/output_capture.h"
-#include "support/process_runner.h"
+#include "support/tool_run_to_end.h"
 #include "support/text_encoding.h"
 
 namespace {
@@ -71,6 +70,8 @@ struct Backend {
   int (*clonesListed)(const nlohmann::ordered_json& reply);
   // Runs one logged tool line again the way the list runs it.
   void (*runTool)(const std::string& commandLine);
+  // The goal for a whole list, tool runs counted; nullptr: none.
+  const char* wholeListGoal;
 };
 
 // VMware: clone i is <storage><i>\<i>.vmx.
@@ -192,18 +193,19 @@ int VboxClonesListed(const nlohmann::ordered_json& reply) {
   if (!list.is_object() || !list.contains("data")) return -1;
   // Every record must have been read from the tool.
   for (const auto& record : list["data"]) {
-    if (record.value("uuid", "") == "dbug" || record.value("state", "").empty()) return -1;
+    const std::string state = record.value("state", "");
+    if (record.value("uuid", "") == "dbug" || state.empty() || state == "unknown") return -1;
   }
   return static_cast<int>(list["data"].size());
 }
 
-void RunVmrunAsList(const std::string& commandLine) { CaptureWholeOutput(commandLine); }
-void RunVBoxManageAsList(const std::string& commandLine) { RunCaptured(commandLine, "replay.ctemp"); }
+void RunAsList(const std::string& commandLine) { RunToolToEnd(commandLine); }
 
 const Backend kBackends[] = {
-    {"VMware \"getlists\"", "getlists", SaveVmwareSettings, WriteVmwareClones, VmwareClonesListed, RunVmrunAsList},
+    {"VMware \"getlists\"", "getlists", SaveVmwareSettings, WriteVmwareClones, VmwareClonesListed, RunAsList,
+     nullptr},
     {"VirtualBox \"getStatusVBoxlist\"", "getStatusVBoxlist", SaveVboxSettings, WriteVboxClones, VboxClonesListed,
-     RunVBoxManageAsList},
+     RunAsList, "500 clones in at most 2 s"},
 };
 
 // Every `step`-th of the lines, at most `count` of them.
@@ -241,7 +243,7 @@ class ListMeasurement {
     const std::vector<std::string> lines = LoggedToolLines(folder_, logOffset_);
     if (!lines.empty()) {
       fprintf(stderr, "its last tool run: %s\nanswers: %s\n", lines.back().c_str(),
-              RunCaptured(lines.back(), "replay.ctemp").c_str());
+              RunToolToEnd(lines.back()).out.c_str());
     }
     return false;
   }
@@ -305,6 +307,11 @@ class ListMeasurement {
                     "= %.0f %%",
                     list / clones, list, runsPerList, runsPerList == 1 ? "" : "s", run, own, own / clones,
                     100.0 * own / list));
+    if (backend_.wholeListGoal) {
+      PrintRow(Format("%s, %d clone%s: whole list, tool runs counted", backend_.label, clones, clones == 1 ? "" : "s"),
+               backend_.wholeListGoal,
+               Format("%.0f ms (%zu tool run%s)", list, runsPerList, runsPerList == 1 ? "" : "s"));
+    }
     return true;
   }
 

@@ -1,9 +1,9 @@
-// The cost of running a tool through RunAndWait against a bare CreateProcessA,
+// The cost of running a tool through RunToolToEnd against a bare CreateProcessA,
 // WaitForSingleObject and CloseHandle of the same program, in the same run:
 // the kinds of run are interleaved (rotating which goes first) so that all see
 // the same machine, and each figure is the median and 95th percentile of many
 // runs. Two bare runs: with default flags (the child shares this process's
-// console) and with RunAndWait's own start-up flags (CREATE_NO_WINDOW, window
+// console) and with RunToolToEnd's own start-up flags (CREATE_NO_WINDOW, window
 // hidden), which tells the cost of the hidden console from that of the runner.
 //
 // Programs: a no-op tool built beside the benchmarks (start-up and exit only,
@@ -22,7 +22,7 @@
 
 #include "bench/bench_table.h"
 #include "support/folder_tree.h"
-#include "support/process_runner.h"
+#include "support/tool_run_to_end.h"
 #include "support/program_directory.h"
 #include "support/win_handle.h"
 
@@ -62,7 +62,7 @@ double BareRunMs(const std::string& commandLine, bool hiddenConsole) {
 
 double RunnerMs(const std::string& commandLine) {
   const double start = NowMs();
-  if (!RunAndWait(commandLine)) return -1.0;
+  if (!RunToolToEnd(commandLine).started) return -1.0;
   return NowMs() - start;
 }
 
@@ -98,9 +98,9 @@ bool Measure(const Program& program) {
   const double runnerP95 = Percentile(times[kRunner], 0.95);
   const double bareP95 = Percentile(times[kBare], 0.95);
   const double hiddenP95 = Percentile(times[kBareHidden], 0.95);
-  PrintRow(Format("tool run (RunAndWait), %s, %d runs: time / bare CreateProcessA+wait+close", program.label, kRounds),
+  PrintRow(Format("tool run (RunToolToEnd), %s, %d runs: time / bare CreateProcessA+wait+close", program.label, kRounds),
            "ratio <= 1.1",
-           Format("median %.2f (%.1f / %.1f ms), p95 %.2f (%.1f / %.1f ms); bare with RunAndWait's flags "
+           Format("median %.2f (%.1f / %.1f ms), p95 %.2f (%.1f / %.1f ms); bare with RunToolToEnd's flags "
                   "(CREATE_NO_WINDOW, hidden): median %.2f (%.1f ms), p95 %.2f",
                   runner / bare, runner, bare, runnerP95 / bareP95, runnerP95, bareP95, runner / hidden, hidden,
                   runnerP95 / hiddenP95));
@@ -112,7 +112,7 @@ bool Measure(const Program& program) {
 std::string RunningMachine(const std::string& vmrun, const std::string& folder) {
   const std::string machine = folder + "idle.vmx";
   std::ofstream(machine, std::ios::binary) << "config.version = \"8\"\n";
-  RunAndWait(vmrun + " -T ws start \"" + machine + "\" gui");
+  RunToolToEnd(vmrun + " -T ws start \"" + machine + "\" gui");
   return machine;
 }
 

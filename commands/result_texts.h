@@ -15,4 +15,9 @@ inline constexpr char kNoVboxList[] = "no file with vboxBootlist.json!";
 inline constexpr char kSaveFailed[] = "failed";
 inline constexpr char kVersion[] = "Get the Version";
 
+// Sentinels the page reads in place of a text or list it asked for.
+inline constexpr char kNoList[] = "-1";             // a list or settings text that is not there
+inline constexpr char kNoVmwareSettings[] = "false";  // "resultjson" without VMware settings
+inline constexpr int kFailedResult = -1;            // the VirtualBox commands' numeric result
+
 }  // namespace ResultText

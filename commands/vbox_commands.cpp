@@ -2,6 +2,7 @@
 
 #include "commands/clone_input_check.h"
 #include "commands/installed_tool.h"
+#include "commands/machine_outcomes.h"
 #include "commands/result_texts.h"
 #include "support/text_encoding.h"
 #include "support/vboxmanage_words.h"
@@ -16,13 +17,15 @@ namespace VboxCommands {
 
 namespace {
 
-using PowerOperation = int (*)(int type, int id);
+using PowerOperation = std::optional<MachineResults> (*)(int type, int id);
 
-// The result goes back under the command's own name; only -1 is a failure.
+// The result goes back under the command's own name: 0 when every clone did
+// as asked, -1 when the command was refused or a clone failed.
 void RunPowerOperation(PowerOperation operation, const char* func, const LenientValue& data, ScriptReply& reply) {
-  const int result = operation(data["type"].AsInt(), data["id"].AsInt());
-  reply.data[func] = result;
-  reply.Answer(result != -1, ResultText::kOk, ResultText::kNoVboxList);
+  const std::optional<MachineResults> results = operation(data["type"].AsInt(), data["id"].AsInt());
+  const bool ok =
+      AnswerWithOutcomes(results, reply, ResultText::kOk, ResultText::kNoVboxList, ResultText::kExecFailed);
+  reply.data[func] = ok ? 0 : ResultText::kFailedResult;
 }
 
 }  // namespace
@@ -41,21 +44,21 @@ void SaveSettings(const LenientValue& data, ScriptReply& reply, CommandEnvironme
 }
 
 void LoadSettingsText(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
-  const std::string text = VboxBackend::LoadPrefsText();
-  reply.data["RsultBoxPrefs"] = AnsiToUtf8(text);
-  reply.Answer(text != "-1", ResultText::kOk, ResultText::kNoVboxPrefs);
+  const std::optional<std::string> text = VboxBackend::LoadPrefsText();
+  reply.data["RsultBoxPrefs"] = text ? AnsiToUtf8(*text) : std::string(ResultText::kNoList);
+  reply.Answer(text.has_value(), ResultText::kOk, ResultText::kNoVboxPrefs);
 }
 
 void RefreshStates(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
-  const std::string text = VboxBackend::RefreshStates();  // already UTF-8
-  reply.data["Rsultvboxlist"] = text;
-  reply.Answer(text != "-1", ResultText::kOk, ResultText::kNoVboxList);
+  const std::optional<std::string> text = VboxBackend::RefreshStates();  // already UTF-8
+  reply.data["Rsultvboxlist"] = text.value_or(ResultText::kNoList);
+  reply.Answer(text.has_value(), ResultText::kOk, ResultText::kNoVboxList);
 }
 
 void ListSelectable(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
-  const std::string text = VboxBackend::ListSelectableVms();
-  reply.data["RsultseLectlist"] = AnsiToUtf8(text);
-  reply.Answer(text != "-1", ResultText::kOk, ResultText::kCloneFailed);
+  const std::optional<std::string> text = VboxBackend::ListSelectableVms();
+  reply.data["RsultseLectlist"] = text ? AnsiToUtf8(*text) : std::string(ResultText::kNoList);
+  reply.Answer(text.has_value(), ResultText::kOk, ResultText::kCloneFailed);
 }
 
 void CloneMaster(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
@@ -68,9 +71,10 @@ void CloneMaster(const LenientValue& data, ScriptReply& reply, CommandEnvironmen
       return;
     }
   }
-  const int result = VboxBackend::CloneFromMaster(number.AsInt());
-  reply.data["RsultseLectlist"] = result;
-  reply.Answer(result != -1, ResultText::kCloneOk, ResultText::kCloneFailed);
+  const std::optional<MachineResults> results = VboxBackend::CloneFromMaster(number.AsInt());
+  const bool ok =
+      AnswerWithOutcomes(results, reply, ResultText::kCloneOk, ResultText::kCloneFailed, ResultText::kCloneFailed);
+  reply.data["RsultseLectlist"] = ok ? 0 : ResultText::kFailedResult;
 }
 
 void Start(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {

@@ -2,6 +2,7 @@
 
 #include "commands/clone_input_check.h"
 #include "commands/installed_tool.h"
+#include "commands/machine_outcomes.h"
 #include "commands/result_texts.h"
 #include "support/registry.h"
 #include "support/vmrun_words.h"
@@ -34,17 +35,18 @@ void CloneMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironm
     AnswerRefusal(*refusal, reply);
     return;
   }
-  const bool cloned = VmwareBackend::CloneVms(number.AsInt());
-  reply.data["state"] = cloned;
-  reply.Answer(cloned, ResultText::kCloneOk, ResultText::kCloneFailed);
+  const MachineResults cloned = VmwareBackend::CloneVms(number.AsInt());
+  reply.data["state"] =
+      AnswerWithOutcomes(cloned, reply, ResultText::kCloneOk, ResultText::kCloneFailed, ResultText::kCloneFailed);
 }
 
 namespace {
 
-// The power and delete commands answer alike: the operation's result as state.
-void AnswerOperation(bool done, ScriptReply& reply) {
-  reply.data["state"] = done;
-  reply.Answer(done, ResultText::kOk, ResultText::kExecFailed);
+// The power and delete commands answer alike: whether every clone did as
+// asked as state, and what each one did.
+void AnswerOperation(const std::optional<MachineResults>& results, ScriptReply& reply) {
+  reply.data["state"] =
+      AnswerWithOutcomes(results, reply, ResultText::kOk, ResultText::kExecFailed, ResultText::kExecFailed);
 }
 
 }  // namespace
@@ -76,16 +78,20 @@ void DeleteMachines(const LenientValue& data, ScriptReply& reply, CommandEnviron
 }
 
 void RefreshCloneList(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
-  const bool refreshed = VmwareBackend::RefreshList();
+  const VmwareBackend::ListRefresh refresh = VmwareBackend::RefreshList();
   // The list goes to the page as the text it is, not as a member tree.
-  reply.data["reslist"] = refreshed ? VmwareBackend::LoadBootListText() : std::string();
-  reply.Answer(refreshed, ResultText::kOk, ResultText::kNoConfig);
+  const std::optional<std::string> list =
+      refresh.rebuilt ? VmwareBackend::LoadBootListText() : std::optional<std::string>();
+  reply.data["reslist"] = list.value_or(refresh.rebuilt ? ResultText::kNoList : "");
+  // Why no clone could be told running: the states are unknown, not "off".
+  if (!refresh.runningError.empty()) reply.data["error"] = refresh.runningError;
+  reply.Answer(refresh.rebuilt, ResultText::kOk, ResultText::kNoConfig);
 }
 
 void LoadSettingsText(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
-  const std::string text = VmwareBackend::LoadPrefsText();
-  reply.data["resultjson"] = text;
-  reply.Answer(text != "false", ResultText::kOk, ResultText::kNoConfig);
+  const std::optional<std::string> text = VmwareBackend::LoadPrefsText();
+  reply.data["resultjson"] = text.value_or(ResultText::kNoVmwareSettings);
+  reply.Answer(text.has_value(), ResultText::kOk, ResultText::kNoConfig);
 }
 
 }  // namespace VmwareCommands

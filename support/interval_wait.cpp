@@ -13,6 +13,11 @@ void WaitHandlingMessages(int64_t seconds) {
   constexpr uint64_t kLongest = std::numeric_limits<uint64_t>::max() / 2;
   const uint64_t milliseconds = static_cast<uint64_t>(seconds) > kLongest / 1000 ? kLongest
                                                                                  : static_cast<uint64_t>(seconds) * 1000;
+  WaitMillisecondsHandlingMessages(milliseconds);
+}
+
+void WaitMillisecondsHandlingMessages(uint64_t milliseconds) {
+  if (milliseconds == 0) return;
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
   for (;;) {
     DispatchWaitingMessages();

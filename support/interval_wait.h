@@ -7,3 +7,6 @@
 // message of this thread as it arrives meanwhile. The thread sleeps between
 // messages: a long wait costs next to no processor time.
 void WaitHandlingMessages(int64_t seconds);
+
+// The same for a number of milliseconds.
+void WaitMillisecondsHandlingMessages(uint64_t milliseconds);

@@ -56,6 +56,8 @@ bool AnsiCodePageHolds(const std::string& utf8) {
   return returned == wide;
 }
 
+std::string CodePageToUtf8(const std::string& text, unsigned codePage) { return Recode(text, codePage, CP_UTF8); }
+
 int DecodeUtf8Char(int* out, const unsigned char* text, size_t available) {
   if (available == 0) return -2;
   const unsigned char lead = text[0];

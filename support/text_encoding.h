@@ -19,6 +19,10 @@ std::string AnsiToUtf8(const std::string& text);
 // look-alike ("best fit", such as a for ā under 1252) on the way to a tool.
 bool AnsiCodePageHolds(const std::string& utf8);
 
+// Any code page (a Windows code page number, CP_UTF8 included) -> UTF-8, as
+// AnsiToUtf8 does for the ANSI code page. "" when the code page is unknown.
+std::string CodePageToUtf8(const std::string& text, unsigned codePage);
+
 // Decodes one strict UTF-8 sequence (RFC 3629) from text holding `available`
 // bytes. Returns its length (1 to 4) and stores the code point in *out, -1 for
 // an invalid sequence, -2 when the input ends inside the sequence.

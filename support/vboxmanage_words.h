@@ -11,7 +11,11 @@ inline constexpr char kToolFileName[] = "VBoxManage.exe";
 inline constexpr char kSnapshot[] = "snapshot";
 inline constexpr char kTake[] = "take";
 inline constexpr char kDelete[] = "delete";
-inline constexpr char kLiveSnapshotOptions[] = "--description= --live --uniquename Space,Force";
+inline constexpr char kDescriptionOption[] = "--description=";
+inline constexpr char kLive[] = "--live";  // only for a running master: 7.x refuses it otherwise
+inline constexpr char kUniqueNameOptions[] = "--uniquename Space,Force";
+// The answer of a snapshot taken: "Snapshot taken. UUID: <uuid>".
+inline constexpr char kSnapshotTakenUuid[] = "UUID:";
 
 // Cloning the master from a snapshot.
 inline constexpr char kCloneVm[] = "clonevm";
@@ -37,10 +41,19 @@ inline constexpr char kDeleteFiles[] = "--delete";
 // Queries, run with their output captured.
 inline constexpr char kShowVmInfo[] = "showvminfo";
 inline constexpr char kListVms[] = "list vms";
+inline constexpr char kListVmsLong[] = "list -l vms";  // every machine with showvminfo's details
 
 // Keys of the showvminfo lines that are read.
+inline constexpr char kNameKey[] = "Name";
+inline constexpr char kNameLabel[] = "Name:";
 inline constexpr char kUuidKey[] = "UUID";
 inline constexpr char kConfigFileKey[] = "Config file";
 inline constexpr char kStateKey[] = "State";
+// State words (the value goes on with "(since ...)": compare as a prefix).
+inline constexpr char kRunningState[] = "running";
+// unregistervm of a machine whose process is still ending right after power off:
+// "Cannot unregister the machine '<name>' while it is locked", code VBOX_E_INVALID_OBJECT_STATE.
+inline constexpr char kLockedCode[] = "0x80bb0007";
+inline constexpr char kLockedWord[] = "locked";
 
 }  // namespace VBoxManageWords

@@ -33,14 +33,19 @@ inline constexpr char kListRunning[] = "list";
 inline constexpr char kInventoryUsersFolder[] = "C:\\Users\\";
 inline constexpr char kInventoryInUserFolder[] = "\\AppData\\Roaming\\VMware\\inventory.vmls";
 inline constexpr char kInventoryBackupExtension[] = ".bak";
-// Read as white-space separated tokens (a double-quoted value being one), a
-// machine's state stands this many tokens after its quoted .vmx path.
-inline constexpr int kInventoryStateOffset = 24;
-inline constexpr char kInventoryPaused[] = "\"paused\"";
-inline constexpr char kInventoryNormal[] = "\"normal\"";
+// Its lines are `key = "value"`; a machine's entry is the keys
+// vmlist<N>.config (its .vmx path) and vmlist<N>.State among others. A `"`
+// inside a value is written |22 (any byte as | and two hex digits).
+inline constexpr char kInventoryEntryPrefix[] = "vmlist";
+inline constexpr char kInventoryConfigKey[] = "config";
+inline constexpr char kInventoryStateKey[] = "State";
+inline constexpr char kInventoryPaused[] = "paused";
+inline constexpr char kInventoryNormal[] = "normal";
 // The file's first line, `.encoding = "UTF-8"`, names the encoding of its values.
 inline constexpr char kInventoryEncodingKey[] = ".encoding";
-inline constexpr char kInventoryUtf8[] = "\"UTF-8\"";
+
+// vmrun list: this line first, then the .vmx path of every running machine.
+inline constexpr char kRunningListHeader[] = "Total running VMs:";
 
 // Workstation's window program, ended and started again through the command
 // interpreter when every clone is deleted.

@@ -6,8 +6,10 @@
 #include "support/json_file.h"
 #include "support/text_encoding.h"
 #include "support/vboxmanage_words.h"
+#include "vbox/vbox_clone_layout.h"
 #include "vbox/vbox_list.h"
 #include "vbox/vbox_prefs.h"
+#include "vbox/vbox_status.h"
 
 namespace VboxBackend {
 
@@ -17,47 +19,101 @@ using namespace VBoxManageWords;
 
 constexpr char kPlaceholder[] = "dbug";  // until the status refresh reads the tool's values
 
-// " snapshot <master> take <i> --description= --live --uniquename Space,Force"
-std::string TakeSnapshotArguments(const std::string& master, const std::string& number) {
-  return std::string(" ") + kSnapshot + " " + master + " " + kTake + " " + number + " " + kLiveSnapshotOptions;
+// " snapshot <master> take <i> --description= [--live ]--uniquename Space,Force"
+std::string TakeSnapshotArguments(const std::string& master, const std::string& number, bool live) {
+  return std::string(" ") + kSnapshot + " " + master + " " + kTake + " " + number + " " + kDescriptionOption + " " +
+         (live ? std::string(kLive) + " " : std::string()) + kUniqueNameOptions;
 }
 
 // " clonevm <master> --basefolder="<storage><i>"  --name="<prefix><i>"   --options=<kind>
 //   --options=KeepHwUUIDs  --register --mode=machine --snapshot=<i>" (one line)
-std::string CloneArguments(const VboxPrefs& prefs, const std::string& master, const std::string& number) {
-  return std::string(" ") + kCloneVm + " " + master + " " + kBaseFolderOption + "\"" + prefs.StoragePath + number +
-         "\"  " + kNameOption + "\"" + prefs.NamePrefix + number + "\"   " + kOptionsOption + prefs.CloneTypy + " " +
-         kKeepHardwareUuids + "  " + kRegister + " " + kMachineMode + " " + kSnapshotOption + number;
+std::string CloneArguments(const VboxPrefs& prefs, const std::string& master, int i) {
+  const std::string number = std::to_string(i);
+  return std::string(" ") + kCloneVm + " " + master + " " + kBaseFolderOption + "\"" +
+         CloneBaseFolder(prefs.StoragePath, i) + "\"  " + kNameOption + "\"" + CloneName(prefs.NamePrefix, i) +
+         "\"   " + kOptionsOption + prefs.CloneTypy + " " + kKeepHardwareUuids + "  " + kRegister + " " +
+         kMachineMode + " " + kSnapshotOption + number;
+}
+
+// The snapshot's UUID from "Snapshot taken. UUID: <uuid>"; "" when not printed.
+std::string TakenSnapshotUuid(const ToolRun& run) {
+  const size_t at = run.out.find(kSnapshotTakenUuid);
+  if (at == std::string::npos) return std::string();
+  return ValueAfterKey(run.out.substr(at), kUuidKey);
+}
+
+struct Master {
+  std::string word;  // as it goes on the command line
+  bool running = false;
+  MachineResult query;  // the state query's result: ok, or why the master cannot be used
+};
+
+Master ReadMaster(const VboxPrefs& prefs) {
+  Master master;
+  master.word = QuoteIfSpaced(prefs.MasterName);
+  const ToolRun info = RunVBoxManage(prefs, std::string(" ") + kShowVmInfo + " " + master.word);
+  master.query = ResultOfRun(-1, AnsiToUtf8(prefs.MasterName), info);
+  master.running = ValueAfterKey(info.out, kStateKey).starts_with(kRunningState);
+  return master;
+}
+
+// Takes clone i's snapshot and makes the clone; its result.
+MachineResult MakeClone(const VboxPrefs& prefs, const Master& master, int i) {
+  const std::string number = std::to_string(i);
+  const std::string name = AnsiToUtf8(CloneName(prefs.NamePrefix, i));
+  // The snapshot must exist before the clone is made from it: each run ends first.
+  const ToolRun snapshot = RunVBoxManage(prefs, TakeSnapshotArguments(master.word, number, master.running));
+  if (!snapshot.Succeeded()) return ResultOfRun(i, name, snapshot);
+  const MachineResult clone = ResultOfRun(i, name, RunVBoxManage(prefs, CloneArguments(prefs, master.word, i)));
+  if (!clone.ok) {
+    // Nothing depends on the snapshot now. By its UUID where the tool gave it:
+    // an earlier snapshot of the same name may be a listed clone's.
+    const std::string uuid = TakenSnapshotUuid(snapshot);
+    RunVBoxManage(prefs, std::string(" ") + kSnapshot + " " + master.word + " " + kDelete + " " +
+                             (uuid.empty() ? number : uuid));
+  }
+  return clone;
+}
+
+Json::Document NewRecord(const VboxPrefs& prefs, int i) {
+  Json::Document record = Json::Document::object();
+  Json::SetNumber(record, "id", i);
+  Json::SetNumber(record, "snapshot", i);
+  Json::SetString(record, "name", AnsiToUtf8(CloneName(prefs.NamePrefix, i)));
+  Json::SetString(record, "uuid", kPlaceholder);
+  Json::SetString(record, "path", kPlaceholder);
+  Json::SetString(record, "state", kPlaceholder);
+  Json::SetString(record, "belongTo", AnsiToUtf8(prefs.MasterName));
+  return record;
 }
 
 }  // namespace
 
-int CloneFromMaster(int count) {
-  if (!PrefsExist()) return -1;
+std::optional<MachineResults> CloneFromMaster(int count) {
+  if (!PrefsExist()) return std::nullopt;
   const VboxPrefs prefs = LoadPrefs();
-  const std::string master = QuoteIfSpaced(prefs.MasterName);
 
+  MachineResults results;
+  Json::Document records = Json::Document::array();
+  if (count > 0) {
+    const Master master = ReadMaster(prefs);
+    for (int i = 0; i < count; ++i) {
+      if (!master.query.ok) {
+        results.push_back(FailedMachine(i, AnsiToUtf8(CloneName(prefs.NamePrefix, i)), master.query.error));
+        results.back().exitCode = master.query.exitCode;
+        continue;
+      }
+      results.push_back(MakeClone(prefs, master, i));
+      if (results.back().ok) records.push_back(NewRecord(prefs, i));
+    }
+    // Nothing made: the clones listed before are still there and stay listed.
+    if (records.empty()) return results;
+  }
   Json::Document list = Json::Document::object();
   Json::SetNumber(list, "code", 200);
-  Json::Document records = Json::Document::array();
-  for (int i = 0; i < count; ++i) {
-    const std::string number = std::to_string(i);
-    Json::Document record = Json::Document::object();
-    Json::SetNumber(record, "id", i);
-    // The snapshot must exist before the clone is made from it: each run ends first.
-    RunToolLine(prefs.InstallationPath, TakeSnapshotArguments(master, number));
-    Json::SetNumber(record, "snapshot", i);
-    RunToolLine(prefs.InstallationPath, CloneArguments(prefs, master, number));
-    Json::SetString(record, "name", AnsiToUtf8(prefs.NamePrefix + number));
-    Json::SetString(record, "uuid", kPlaceholder);
-    Json::SetString(record, "path", kPlaceholder);
-    Json::SetString(record, "state", kPlaceholder);
-    Json::SetString(record, "belongTo", AnsiToUtf8(prefs.MasterName));
-    records.push_back(std::move(record));
-  }
-  if (count > 0) list["data"] = std::move(records);
+  if (!records.empty()) list["data"] = std::move(records);
   JsonFile::Write(list, CloneListPath());
-  return 0;
+  return results;
 }
 
 }  // namespace VboxBackend

@@ -3,7 +3,6 @@
 #include <io.h>
 
 #include "support/json_file.h"
-#include "support/process_runner.h"
 #include "support/program_directory.h"
 #include "vbox/vbox_prefs.h"
 
@@ -21,11 +20,6 @@ Json::Document* CloneRecords(Json::Document& list) {
   if (!list.is_object()) return nullptr;
   const auto found = list.find("data");
   return found != list.end() && found->is_array() ? &*found : nullptr;
-}
-
-void RunToolLine(const std::string& tool, const std::string& arguments) {
-  if (tool.empty()) return;
-  RunAndWait(tool + arguments);
 }
 
 }  // namespace VboxBackend

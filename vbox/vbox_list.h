@@ -1,6 +1,6 @@
 #pragma once
 // What the clone operations share: the clone list vboxBootlist.json in the
-// program folder, and running a VBoxManage line.
+// program folder.
 //
 // The list is {"code": 200, "data": [record, ...]}, one record per clone:
 // id, snapshot (numbers), name, uuid, path, state, belongTo (strings, UTF-8).
@@ -21,10 +21,5 @@ std::optional<Json::Document> ReadCloneList();
 
 // The records of a list; nullptr when it has no `data` array.
 Json::Document* CloneRecords(Json::Document& list);
-
-// Runs `tool` followed by `arguments` (which bring their own leading blanks)
-// and waits for it. Without a tool path (settings missing or empty) nothing is
-// run: such a line names no program, only the tool's first argument.
-void RunToolLine(const std::string& tool, const std::string& arguments);
 
 }  // namespace VboxBackend

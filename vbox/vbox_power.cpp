@@ -5,9 +5,11 @@
 #include <string>
 
 #include "support/command_line.h"
+#include "support/interval_wait.h"
 #include "support/json_file.h"
 #include "support/text_encoding.h"
 #include "support/vboxmanage_words.h"
+#include "vbox/vbox_clone_layout.h"
 #include "vbox/vbox_list.h"
 #include "vbox/vbox_prefs.h"
 
@@ -19,6 +21,11 @@ using namespace VBoxManageWords;
 
 constexpr int kEveryClone = 0;
 constexpr int kOneClone = 1;
+
+// A machine whose process is still ending after its power off stays locked
+// for a second or two.
+constexpr int kUnlockRetries = 5;
+constexpr uint64_t kUnlockWaitMs = 2000;
 
 // The blanks around the words of a power line: before the command, before the
 // machine and before the action. The lines for every clone keep the spacing
@@ -51,6 +58,8 @@ bool IsChosen(const Json::Document& record, int type, int id) {
 
 std::string Uuid(const Json::Document& record) { return Utf8ToAnsi(Json::GetString(record, "uuid")); }
 
+int IdOf(const Json::Document& record) { return static_cast<int>(Json::GetNumber(record, "id")); }
+
 std::string PowerArguments(const PowerAction& action, const LineSpacing& spacing, const std::string& uuid) {
   return spacing.beforeCommand + std::string(action.command) + spacing.beforeMachine + uuid + spacing.beforeAction +
          action.action;
@@ -58,36 +67,52 @@ std::string PowerArguments(const PowerAction& action, const LineSpacing& spacing
 
 // Runs the action on the chosen clones of the list (a missing or unreadable
 // list has none).
-void RunOnClones(const PowerAction& action, int type, int id) {
-  const std::string tool = LoadPrefs().InstallationPath;
+MachineResults RunOnClones(const VboxPrefs& prefs, const PowerAction& action, int type, int id) {
   std::optional<Json::Document> list = ReadCloneList();
   Json::Document* records = list ? CloneRecords(*list) : nullptr;
-  if (!records) return;
+  if (!records) return {};
   const LineSpacing& spacing = type == kEveryClone ? action.everyClone : kSingleSpaced;
+  MachineResults results;
   for (const Json::Document& record : *records) {
     if (!IsChosen(record, type, id)) continue;
-    RunToolLine(tool, PowerArguments(action, spacing, Uuid(record)));
+    const ToolRun run = RunVBoxManage(prefs, PowerArguments(action, spacing, Uuid(record)));
+    results.push_back(ResultOfRun(IdOf(record), Json::GetString(record, "name"), run));
     if (type == kOneClone) break;
   }
+  return results;
 }
 
-int ActOnListedClones(const PowerAction& action, int type, int id) {
-  if (!CloneListExists() || !IsKnownType(type)) return -1;
-  RunOnClones(action, type, id);
-  return 0;
+std::optional<MachineResults> ActOnListedClones(const PowerAction& action, int type, int id) {
+  if (!CloneListExists() || !IsKnownType(type)) return std::nullopt;
+  return RunOnClones(LoadPrefs(), action, type, id);
 }
 
-// " unregistervm  <uuid> --delete", then " snapshot  <master>  delete  <snapshot>".
-void UnregisterAndDeleteSnapshot(const std::string& tool, const Json::Document& record) {
-  RunToolLine(tool, std::string(" ") + kUnregisterVm + "  " + Uuid(record) + " " + kDeleteFiles);
-  RunToolLine(tool, std::string(" ") + kSnapshot + "  " + QuoteIfSpaced(Utf8ToAnsi(Json::GetString(record, "belongTo"))) +
-                        "  " + kDelete + "  " + std::to_string(Json::GetNumber(record, "snapshot")));
+bool IsLockedRefusal(const ToolRun& run) {
+  return !run.Succeeded() && (run.err.find(kLockedCode) != std::string::npos ||
+                              run.err.find(kLockedWord) != std::string::npos);
+}
+
+// " unregistervm  <uuid> --delete", tried again while the machine is locked;
+// then, once it is gone, " snapshot  <master>  delete  <snapshot>".
+MachineResult UnregisterAndDeleteSnapshot(const VboxPrefs& prefs, const Json::Document& record) {
+  const std::string unregister = std::string(" ") + kUnregisterVm + "  " + Uuid(record) + " " + kDeleteFiles;
+  ToolRun run = RunVBoxManage(prefs, unregister);
+  for (int retry = 0; retry < kUnlockRetries && IsLockedRefusal(run); ++retry) {
+    WaitMillisecondsHandlingMessages(kUnlockWaitMs);
+    run = RunVBoxManage(prefs, unregister);
+  }
+  MachineResult result = ResultOfRun(IdOf(record), Json::GetString(record, "name"), run);
+  if (!result.ok) return result;  // a clone still registered keeps its snapshot busy
+  RunVBoxManage(prefs, std::string(" ") + kSnapshot + "  " +
+                           QuoteIfSpaced(Utf8ToAnsi(Json::GetString(record, "belongTo"))) + "  " + kDelete + "  " +
+                           std::to_string(Json::GetNumber(record, "snapshot")));
+  return result;
 }
 
 // The folder the clone was made in, once the tool has taken the machine out of
 // it and nothing else is left there. A link to elsewhere stays.
-void RemoveEmptyBaseFolder(const std::string& storagePath, const Json::Document& record) {
-  const std::string folder = storagePath + std::to_string(Json::GetNumber(record, "id"));
+void RemoveEmptyBaseFolder(const VboxPrefs& prefs, const Json::Document& record) {
+  const std::string folder = CloneBaseFolder(prefs.StoragePath, IdOf(record));
   const DWORD attributes = GetFileAttributesA(folder.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -96,57 +121,68 @@ void RemoveEmptyBaseFolder(const std::string& storagePath, const Json::Document&
   RemoveDirectoryA(folder.c_str());  // refuses a folder that is not empty
 }
 
-void DeleteEveryClone(const VboxPrefs& prefs) {
-  PowerOffVms(kEveryClone, 0);  // a running machine cannot be unregistered
+MachineResult DeleteClone(const VboxPrefs& prefs, const Json::Document& record) {
+  MachineResult result = UnregisterAndDeleteSnapshot(prefs, record);
+  RemoveEmptyBaseFolder(prefs, record);  // an empty one is of no use, whatever the tool did
+  return result;
+}
+
+MachineResults DeleteEveryClone(const VboxPrefs& prefs) {
+  RunOnClones(prefs, kPowerOffAction, kEveryClone, 0);  // a running machine cannot be unregistered
   std::optional<Json::Document> list = ReadCloneList();
-  if (const Json::Document* records = list ? CloneRecords(*list) : nullptr) {
+  Json::Document* records = list ? CloneRecords(*list) : nullptr;
+  MachineResults results;
+  Json::Document remaining = Json::Document::array();
+  if (records) {
     for (const Json::Document& record : *records) {
-      UnregisterAndDeleteSnapshot(prefs.InstallationPath, record);
-      RemoveEmptyBaseFolder(prefs.StoragePath, record);
+      results.push_back(DeleteClone(prefs, record));
+      if (!results.back().ok) remaining.push_back(record);
     }
   }
   // Not the folder named by StoragePath: it is only the clones' name prefix and
   // may be a drive root or a folder of the user's.
-  DeleteFileA(CloneListPath().c_str());
+  if (remaining.empty()) {
+    DeleteFileA(CloneListPath().c_str());
+  } else {
+    (*list)["data"] = std::move(remaining);  // what the tool would not delete stays listed
+    JsonFile::Write(*list, CloneListPath());
+  }
+  return results;
 }
 
-void DeleteOneClone(const VboxPrefs& prefs, int id) {
+MachineResults DeleteOneClone(const VboxPrefs& prefs, int id) {
   std::optional<Json::Document> list = ReadCloneList();
-  PowerOffVms(kOneClone, id);
-  if (!list) return;  // an unreadable list is not overwritten
+  RunOnClones(prefs, kPowerOffAction, kOneClone, id);
+  if (!list) return {};  // an unreadable list is not overwritten
+  MachineResults results;
   if (Json::Document* records = CloneRecords(*list)) {
     for (size_t i = 0; i < records->size(); ++i) {
       if (!IsChosen((*records)[i], kOneClone, id)) continue;
-      UnregisterAndDeleteSnapshot(prefs.InstallationPath, (*records)[i]);
-      records->erase(i);
+      results.push_back(DeleteClone(prefs, (*records)[i]));
+      if (results.back().ok) records->erase(i);
       break;
     }
   }
   JsonFile::Write(*list, CloneListPath());
+  return results;
 }
 
 }  // namespace
 
-int StartVms(int type, int id) {
-  if (!PrefsExist() || !IsKnownType(type)) return -1;
-  RunOnClones(kStart, type, id);
-  return 0;
+std::optional<MachineResults> StartVms(int type, int id) {
+  if (!PrefsExist() || !IsKnownType(type)) return std::nullopt;
+  return RunOnClones(LoadPrefs(), kStart, type, id);
 }
 
-int PowerOffVms(int type, int id) { return ActOnListedClones(kPowerOffAction, type, id); }
-int PauseVms(int type, int id) { return ActOnListedClones(kPauseAction, type, id); }
-int ResumeVms(int type, int id) { return ActOnListedClones(kResumeAction, type, id); }
-int ResetVms(int type, int id) { return ActOnListedClones(kResetAction, type, id); }
+std::optional<MachineResults> PowerOffVms(int type, int id) { return ActOnListedClones(kPowerOffAction, type, id); }
+std::optional<MachineResults> PauseVms(int type, int id) { return ActOnListedClones(kPauseAction, type, id); }
+std::optional<MachineResults> ResumeVms(int type, int id) { return ActOnListedClones(kResumeAction, type, id); }
+std::optional<MachineResults> ResetVms(int type, int id) { return ActOnListedClones(kResetAction, type, id); }
 
-int DeleteVms(int type, int id) {
-  if (!CloneListExists() || !IsKnownType(type)) return -1;
+std::optional<MachineResults> DeleteVms(int type, int id) {
+  if (!CloneListExists() || !IsKnownType(type)) return std::nullopt;
   const VboxPrefs prefs = LoadPrefs();
-  if (type == kEveryClone) {
-    DeleteEveryClone(prefs);
-  } else {
-    DeleteOneClone(prefs, id);
-  }
-  return 0;
+  return type == kEveryClone ? DeleteEveryClone(prefs) : DeleteOneClone(prefs, id);
 }
 
 }  // namespace VboxBackend

@@ -3,25 +3,35 @@
 // the uuid of their records (filled by the status refresh).
 //
 // type 0: every clone, in list order; type 1: the first clone whose id is
-// `id` (none matching is no error); any other type does nothing and gives -1.
-// Each clone is one VBoxManage run, waited for before the next; the tool's
-// results are not examined. The answer is 0 when the clones were handled.
+// `id` (none matching is no error: no result). Each clone is one VBoxManage
+// run, waited for before the next; its result is the tool's (ok, or the
+// tool's error text), one per clone handled, in order. nullopt when nothing
+// was run: any type but 0 and 1, or the file named below missing.
+
+#include <optional>
+
+#include "support/machine_result.h"
 
 namespace VboxBackend {
 
-// -1 also when VBoxPrefs.json is missing (a missing list starts nothing).
-int StartVms(int type, int id);
+// nullopt also when VBoxPrefs.json is missing (a missing list starts nothing).
+std::optional<MachineResults> StartVms(int type, int id);
 
-// -1 also when vboxBootlist.json is missing.
-int PowerOffVms(int type, int id);
-int PauseVms(int type, int id);
-int ResumeVms(int type, int id);
-int ResetVms(int type, int id);
+// nullopt also when vboxBootlist.json is missing.
+std::optional<MachineResults> PowerOffVms(int type, int id);
+std::optional<MachineResults> PauseVms(int type, int id);
+std::optional<MachineResults> ResumeVms(int type, int id);
+std::optional<MachineResults> ResetVms(int type, int id);
 
-// Powers the clones off, unregisters them with their files and deletes the
-// master's snapshot each was made from. type 1 takes the clone's record out
-// of the list (ids are kept); type 0 removes the list, and each clone's base
-// folder StoragePath<id> once it is empty. -1 when the list is missing.
-int DeleteVms(int type, int id);
+// Powers the clones off (a clone that was not running refuses: no matter),
+// unregisters them with their files and deletes the master's snapshot each
+// was made from, then removes each clone's base folder StoragePath<id> once
+// it is empty. An unregistervm refused because the machine is still locked
+// right after its power off is tried again, up to 5 times 2 s apart. A clone
+// the tool would not unregister stays listed, with its snapshot; the others
+// leave the list (type 1; ids are kept), which goes when none is left
+// (type 0). The clone's result is that of its unregistervm. nullopt when the
+// list is missing.
+std::optional<MachineResults> DeleteVms(int type, int id);
 
 }  // namespace VboxBackend

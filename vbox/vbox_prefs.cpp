@@ -3,9 +3,9 @@
 #include <io.h>
 
 #include "support/json_file.h"
-#include "support/process_runner.h"
 #include "support/program_directory.h"
 #include "support/text_encoding.h"
+#include "support/tool_line.h"
 
 namespace VboxBackend {
 
@@ -35,10 +35,11 @@ bool SavePrefs(const std::string& installationPath, const std::string& masterNam
   return JsonFile::Write(document, PrefsPath());
 }
 
-std::string LoadPrefsText() {
-  if (!PrefsExist()) return "-1";
+std::optional<std::string> LoadPrefsText() {
+  if (!PrefsExist()) return std::nullopt;
   const std::optional<std::string> text = JsonFile::ReadCompact(PrefsPath());
-  return text ? Utf8ToAnsi(*text) : "-1";
+  if (!text) return std::nullopt;
+  return Utf8ToAnsi(*text);
 }
 
 VboxPrefs LoadStoredPrefs() {
@@ -68,9 +69,8 @@ VboxPrefs LoadPrefs() {
   return prefs;
 }
 
-std::string RunVBoxManage(const std::string& arguments, const std::string& copyFileName) {
-  if (!PrefsExist()) return std::string();
-  return RunCaptured(LoadPrefs().InstallationPath + " " + arguments, copyFileName);
+ToolRun RunVBoxManage(const VboxPrefs& prefs, const std::string& arguments) {
+  return RunToolLine(prefs.InstallationPath, arguments);
 }
 
 }  // namespace VboxBackend

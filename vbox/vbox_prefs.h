@@ -3,7 +3,10 @@
 // {"Prefs": [ { the seven members below, in this order } ]}.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "support/tool_run_to_end.h"
 
 struct VboxPrefs {
   std::string InstallationPath;  // the quoted VBoxManage.exe command, first word of every tool line
@@ -23,9 +26,9 @@ namespace VboxBackend {
 bool SavePrefs(const std::string& installationPath, const std::string& masterName, const std::string& storagePath,
                const std::string& cloneType, int cloneNumber, const std::string& namePrefix, int startIntervalTime);
 
-// The settings file as compact JSON text in the ANSI code page, or "-1" when
+// The settings file as compact JSON text in the ANSI code page; nullopt when
 // it is missing or cannot be read as JSON.
-std::string LoadPrefsText();
+std::optional<std::string> LoadPrefsText();
 
 // The settings as the operations use them: every string in the ANSI code page;
 // a missing file or member reads as "" and 0.
@@ -37,8 +40,8 @@ VboxPrefs LoadStoredPrefs();
 // Full path of the settings file.
 std::string PrefsPath();
 
-// Runs "<tool> <arguments>" with its output captured (and copied to
-// copyFileName). "" without running anything when there is no settings file.
-std::string RunVBoxManage(const std::string& arguments, const std::string& copyFileName);
+// Runs VBoxManage with the arguments (which bring their own leading blank)
+// to its end; not run (not started) when the settings name no tool.
+ToolRun RunVBoxManage(const VboxPrefs& prefs, const std::string& arguments);
 
 }  // namespace VboxBackend

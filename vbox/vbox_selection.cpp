@@ -4,6 +4,7 @@
 #include "support/json_file.h"
 #include "support/json_text.h"
 #include "support/program_directory.h"
+#include "support/scratch_file.h"
 #include "support/text_encoding.h"
 #include "support/vboxmanage_words.h"
 #include "vbox/vbox_list.h"
@@ -79,13 +80,14 @@ std::string WithoutBraces(std::string text) {
 
 }  // namespace
 
-std::string ListSelectableVms() {
-  if (!PrefsExist()) return "-1";
+std::optional<std::string> ListSelectableVms() {
+  if (!PrefsExist()) return std::nullopt;
   const VboxPrefs prefs = LoadPrefs();  // the prefix in the ANSI code page, like the tool's names
-  if (prefs.InstallationPath.empty()) return "-1";
-  const std::map<std::string, std::string> machines =
-      ParseNameValueLines(MachineLines(RunVBoxManage(VBoxManageWords::kListVms, kOutputCopyFile)));
-  if (machines.empty()) return "-1";
+  if (prefs.InstallationPath.empty()) return std::nullopt;
+  const ToolRun listed = RunVBoxManage(prefs, std::string(" ") + VBoxManageWords::kListVms);
+  if (listed.started) WriteScratchText(kOutputCopyFile, listed.out + listed.err + "\n");
+  const std::map<std::string, std::string> machines = ParseNameValueLines(MachineLines(listed.out));
+  if (machines.empty()) return std::nullopt;
 
   Json::Document list = Json::Document::object();
   Json::SetNumber(list, "code", 200);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,9 @@ namespace VboxBackend {
 // as {"code": 200, "data": [{"boot": name}, ...]} in vboxSelectList.json (data only
 // when a machine is kept) and returned as compact JSON in the ANSI code page.
 // The tool's output is copied to selectList.List (current folder).
-// "-1", leaving vboxSelectList.json as it was, when VBoxPrefs.json is missing or the
-// tool printed no machine line (nothing, or only an error text).
-std::string ListSelectableVms();
+// nullopt, leaving vboxSelectList.json as it was, when VBoxPrefs.json is
+// missing or the tool printed no machine line (nothing, or only an error text).
+std::optional<std::string> ListSelectableVms();
 
 }  // namespace VboxBackend
 

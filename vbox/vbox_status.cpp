@@ -1,11 +1,15 @@
 #include "vbox/vbox_status.h"
 
-#include "support/command_line.h"
+#include <unordered_map>
+#include <vector>
+
 #include "support/json_text.h"
 #include "support/json_file.h"
+#include "support/scratch_file.h"
 #include "support/text_encoding.h"
 #include "support/vboxmanage_words.h"
 #include "vbox/vbox_list.h"
+#include "vbox/vbox_long_list.h"
 #include "vbox/vbox_prefs.h"
 
 namespace {
@@ -50,27 +54,21 @@ namespace {
 using namespace VBoxManageWords;
 
 constexpr char kQueryCopyFile[] = "consoletemp.ctemp";  // relative to the current folder
+constexpr char kUnknownState[] = "unknown";
 
-// One showvminfo query; "" without running anything when there is no tool path.
-std::string QueryMachine(const std::string& tool, const std::string& arguments) {
-  if (tool.empty()) return std::string();
-  return RunVBoxManage(arguments, kQueryCopyFile);
-}
-
-void RefreshRecord(Json::Document& record, const VboxPrefs& prefs) {
-  // A leading space of its own: the line reads <tool>, two spaces, showvminfo.
-  const std::string arguments =
-      std::string(" ") + kShowVmInfo + " " + QuoteIfSpaced(Utf8ToAnsi(Json::GetString(record, "name")));
-  // The tool prints in the ANSI code page; the list holds UTF-8. A query the
-  // tool could not answer leaves the machine's identity as it was: power and
-  // delete find the machine by it, and an empty one would lose the machine.
+void RefreshRecord(Json::Document& record, const ListedMachine* machine, const VboxPrefs& prefs) {
+  // The tool prints in the ANSI code page; the list holds UTF-8. A machine the
+  // tool did not answer for keeps its identity: power and delete find the
+  // machine by it, and an empty one would lose the machine.
   const auto keepUnlessEmpty = [&record](const char* member, const std::string& ansiValue) {
     if (!ansiValue.empty()) Json::SetString(record, member, AnsiToUtf8(ansiValue));
   };
-  keepUnlessEmpty("uuid", ValueAfterKey(QueryMachine(prefs.InstallationPath, arguments), kUuidKey));
-  keepUnlessEmpty("path", ValueAfterKey(QueryMachine(prefs.InstallationPath, arguments), kConfigFileKey));
-  Json::SetString(record, "state",
-                  AnsiToUtf8(ValueAfterKey(QueryMachine(prefs.InstallationPath, arguments), kStateKey)));
+  if (machine) {
+    keepUnlessEmpty("uuid", machine->uuid);
+    keepUnlessEmpty("path", machine->configFile);
+  }
+  const bool stateRead = machine && !machine->state.empty();
+  Json::SetString(record, "state", stateRead ? AnsiToUtf8(machine->state) : std::string(kUnknownState));
   // The master a clone was made from stays its master when the settings name
   // another one later: delete removes that master's snapshot by this name.
   if (Json::GetString(record, "belongTo").empty()) Json::SetString(record, "belongTo", AnsiToUtf8(prefs.MasterName));
@@ -78,13 +76,23 @@ void RefreshRecord(Json::Document& record, const VboxPrefs& prefs) {
 
 }  // namespace
 
-std::string RefreshStates() {
-  if (!CloneListExists()) return "-1";
+std::optional<std::string> RefreshStates() {
+  if (!CloneListExists()) return std::nullopt;
   std::optional<Json::Document> list = ReadCloneList();
-  if (!list) return "-1";
+  if (!list) return std::nullopt;
   const VboxPrefs prefs = LoadPrefs();
-  if (Json::Document* records = CloneRecords(*list)) {
-    for (Json::Document& record : *records) RefreshRecord(record, prefs);
+  Json::Document* records = CloneRecords(*list);
+  if (records && !records->empty()) {
+    const ToolRun listed = RunVBoxManage(prefs, std::string(" ") + kListVmsLong);
+    WriteScratchText(kQueryCopyFile, listed.out + listed.err + "\n");
+    const std::vector<ListedMachine> machines =
+        listed.Succeeded() ? ParseLongVmList(listed.out) : std::vector<ListedMachine>();
+    std::unordered_map<std::string, const ListedMachine*> byName;
+    for (const ListedMachine& machine : machines) byName.emplace(machine.name, &machine);
+    for (Json::Document& record : *records) {
+      const auto found = byName.find(Utf8ToAnsi(Json::GetString(record, "name")));
+      RefreshRecord(record, found == byName.end() ? nullptr : found->second, prefs);
+    }
   }
   JsonFile::Write(*list, CloneListPath());
   return Json::SerializeCompact(*list);

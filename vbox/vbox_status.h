@@ -1,17 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace VboxBackend {
 
-// Asks VBoxManage (showvminfo, by the clone's name) about every clone of
-// vboxBootlist.json and stores each one's uuid, path (settings file) and
-// state; belongTo is filled with the master's name where a record has none.
-// The last query's output stays in consoletemp.ctemp (current folder).
-// Returns the refreshed list as compact JSON (UTF-8), or "-1" when the list
-// is missing or cannot be read (an unreadable list is left as it is).
-std::string RefreshStates();
+// Asks VBoxManage once about every registered machine (list -l vms), finds
+// each clone of vboxBootlist.json there by its name and stores its uuid, path
+// (settings file) and state; belongTo is filled with the master's name where a
+// record has none. A clone the tool does not list (deleted behind Tarnwick's
+// back), or every clone when the tool fails, keeps its uuid and path and gets
+// the state "unknown". The tool's output stays in consoletemp.ctemp (current
+// folder). No tool runs for a list without clones. Returns the refreshed list
+// as compact JSON (UTF-8); nullopt when the list is missing or cannot be read
+// (an unreadable list is left as it is).
+std::optional<std::string> RefreshStates();
 
 }  // namespace VboxBackend
 

@@ -4,8 +4,10 @@
 
 #include "support/command_line.h"
 #include "support/message_pump.h"
-#include "support/process_runner.h"
+#include "support/text_encoding.h"
+#include "support/tool_line.h"
 #include "support/vmrun_words.h"
+#include "vmware/vmware_clone_layout.h"
 #include "vmware/vmware_prefs.h"
 
 namespace VmwareBackend {
@@ -14,32 +16,40 @@ namespace {
 
 using namespace VmrunWords;
 
-// <tool> <snapshot verb> "<master>" 888
-std::string SnapshotLine(const VmwarePrefs& prefs, const char* verb) {
-  return prefs.InstallationPath + " " + verb + " \"" + prefs.MasterPath + "\" " + kSnapshotName;
+// " <snapshot verb> "<master>" 888"
+std::string SnapshotArguments(const VmwarePrefs& prefs, const char* verb) {
+  return std::string(" ") + verb + " \"" + prefs.MasterPath + "\" " + kSnapshotName;
 }
 
-// <tool> -T ws clone "<master>" "<storage><i>\<i>.vmx" <type> -snapshot=888 -cloneName=<prefix><i>
-std::string CloneLine(const VmwarePrefs& prefs, int i) {
-  const std::string number = std::to_string(i);
-  return prefs.InstallationPath + " " + kClone + " \"" + prefs.MasterPath + "\" \"" + prefs.StoragePath + number +
-         "\\" + number + kMachineExtension + "\" " + prefs.CloneTypy + " " + kFromSnapshot + " " + kCloneNameOption +
-         QuoteIfSpaced(prefs.NamePrefix + number);
+// " -T ws clone "<master>" "<storage><i>\<i>.vmx" <type> -snapshot=888 -cloneName=<prefix><i>"
+std::string CloneArguments(const VmwarePrefs& prefs, int i) {
+  return std::string(" ") + kClone + " \"" + prefs.MasterPath + "\" \"" + CloneMachinePath(prefs.StoragePath, i) +
+         "\" " + prefs.CloneTypy + " " + kFromSnapshot + " " + kCloneNameOption +
+         QuoteIfSpaced(CloneDisplayName(prefs.NamePrefix, i));
 }
 
 }  // namespace
 
-bool CloneVms(int count) {
+MachineResults CloneVms(int count) {
   const VmwarePrefs prefs = LoadPrefs();
-  const std::string deleteSnapshot = SnapshotLine(prefs, kDeleteSnapshot);
-  RunAndWait(deleteSnapshot);  // a snapshot left by an earlier run; fails harmlessly when there is none
-  RunAndWait(SnapshotLine(prefs, kTakeSnapshot));
+  const std::string deleteSnapshot = SnapshotArguments(prefs, kDeleteSnapshot);
+  RunToolLine(prefs.InstallationPath, deleteSnapshot);  // one left by an earlier run, if any
+  const MachineResult snapshot = ResultOfRun(-1, "", RunToolLine(prefs.InstallationPath, SnapshotArguments(prefs, kTakeSnapshot)));
+
+  MachineResults results;
   for (int i = 0; i < count; ++i) {
-    RunAndWait(CloneLine(prefs, i));
+    const std::string name = AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, i));
+    if (!snapshot.ok) {
+      // Nothing to clone from: every clone would fail the same way.
+      results.push_back(FailedMachine(i, name, snapshot.error));
+      results.back().exitCode = snapshot.exitCode;
+      continue;
+    }
+    results.push_back(ResultOfRun(i, name, RunToolLine(prefs.InstallationPath, CloneArguments(prefs, i))));
     DispatchWaitingMessages();
   }
-  RunAndWait(deleteSnapshot);
-  return true;
+  if (snapshot.ok) RunToolLine(prefs.InstallationPath, deleteSnapshot);
+  return results;
 }
 
 }  // namespace VmwareBackend

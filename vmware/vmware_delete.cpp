@@ -9,8 +9,10 @@
 
 #include "support/command_line.h"
 #include "support/folder_tree.h"
-#include "support/process_runner.h"
+#include "support/text_encoding.h"
+#include "support/tool_run_to_end.h"
 #include "support/vmrun_words.h"
+#include "vmware/vmware_clone_layout.h"
 #include "vmware/vmware_inventory.h"
 #include "vmware/vmware_list.h"
 #include "vmware/vmware_power.h"
@@ -31,6 +33,8 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 bool IsFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -41,22 +45,36 @@ void RunInCommandInterpreter(const std::string& line) {
   char interpreter[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableA("ComSpec", interpreter, sizeof(interpreter));
   const std::string program = length > 0 && length < sizeof(interpreter) ? interpreter : "cmd.exe";
-  RunAndWait(QuoteIfSpaced(program) + " /c " + line);
+  RunToolToEnd(QuoteIfSpaced(program) + " /c " + line);
+}
+
+constexpr char kFolderRemains[] = "The clone's folder could not be removed completely (a file in it is in use or read-only).";
+
+// Removes a clone's folder; its result says whether it is gone.
+MachineResult RemoveCloneFolder(const VmwarePrefs& prefs, int id) {
+  const std::string folder = CloneFolder(prefs.StoragePath, id);
+  DeleteTree(folder);
+  const std::string name = AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, id));
+  if (Exists(folder)) return FailedMachine(id, name, kFolderRemains);
+  return MachineResult{id, name, true, 0, ""};
 }
 
 // Only what Tarnwick made goes: the folders that hold a clone where cloning
 // puts it (StoragePath, n, "\", n, ".vmx"), named by the clone number as the
 // list names them, then the storage folder if that left it empty. Whatever
 // else the user keeps there stays, numbered folders without a clone included.
-void RemoveCloneFolders(const std::string& storagePath) {
-  if (storagePath.empty() || IsVolumeRoot(storagePath) || !IsFolder(storagePath)) return;
+MachineResults RemoveCloneFolders(const VmwarePrefs& prefs) {
+  const std::string& storagePath = prefs.StoragePath;
+  if (storagePath.empty() || IsVolumeRoot(storagePath) || !IsFolder(storagePath)) return {};
   const std::optional<std::vector<std::string>> folders = SubfolderNames(storagePath);
-  if (!folders) return;
+  if (!folders) return {};
+  MachineResults results;
   for (const std::string& name : *folders) {
     const std::optional<int> id = CloneIdOfFolder(name);
-    if (id && IsFile(CloneMachinePath(storagePath, *id))) DeleteTree(storagePath + name);
+    if (id && IsFile(CloneMachinePath(storagePath, *id))) results.push_back(RemoveCloneFolder(prefs, *id));
   }
   RemoveDirectoryA(storagePath.c_str());  // fails, harmlessly, unless empty
+  return results;
 }
 
 // Workstation's list of machines holds the user's other machines too: moved
@@ -67,37 +85,30 @@ void SetInventoryAside() {
   MoveFileExA(inventory.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
-void DeleteAllClones() {
-  StopVms(kAllClones, 0, kHardStop);
+MachineResults DeleteAllClones(const VmwarePrefs& prefs) {
+  StopClones(prefs, kAllClones, 0, kHardStop);  // a clone that was not running refuses: no matter
   RunInCommandInterpreter(kEndWorkstation);
-  RemoveCloneFolders(LoadPrefs().StoragePath);
+  MachineResults results = RemoveCloneFolders(prefs);
   DeleteFileA(BootListPath().c_str());
   SetInventoryAside();
   RunInCommandInterpreter(kStartWorkstationMinimised);
+  return results;
 }
 
-void DeleteOneClone(int vmxId) {
-  StopVms(kOneClone, vmxId, kHardStop);
-  const std::string storagePath = LoadPrefs().StoragePath;
+MachineResults DeleteOneClone(const VmwarePrefs& prefs, int vmxId) {
+  StopClones(prefs, kOneClone, vmxId, kHardStop);
   // Without a storage folder the clone's folder would be taken for \<n> at
   // the drive's root; no clone has a negative number.
-  if (storagePath.empty() || vmxId < 0) return;
-  // The clone's folder is where cloning put it: StoragePath followed by the number.
-  DeleteTree(storagePath + std::to_string(vmxId));
+  if (prefs.StoragePath.empty() || vmxId < 0) return {};
+  return {RemoveCloneFolder(prefs, vmxId)};
 }
 
 }  // namespace
 
-bool DeleteVms(int type, int vmxId) {
-  if (type == kAllClones) {
-    DeleteAllClones();
-    return true;
-  }
-  if (type == kOneClone) {
-    DeleteOneClone(vmxId);
-    return true;
-  }
-  return false;
+std::optional<MachineResults> DeleteVms(int type, int vmxId) {
+  if (type == kAllClones) return DeleteAllClones(LoadPrefs());
+  if (type == kOneClone) return DeleteOneClone(LoadPrefs(), vmxId);
+  return std::nullopt;
 }
 
 }  // namespace VmwareBackend

@@ -1,21 +1,27 @@
 #pragma once
 // Deleting clones from disk.
 
+#include <optional>
+
+#include "support/machine_result.h"
+
 namespace VmwareBackend {
 
-// type 1: stops clone vmxId hard and removes its folder (StoragePath\<vmxId>\).
+// type 1: stops clone vmxId hard and removes its folder (StoragePath<vmxId>).
 // The list and the inventory are left alone; the next refresh drops the clone.
 //
 // type 0: stops every clone hard (with the interval waits), ends Workstation's
 // window program, removes every clone folder of the storage folder (a
-// subfolder whose whole name is a decimal number) and then the storage folder
-// itself only if nothing else is left in it, removes the clone list, moves
-// Workstation's inventory aside to inventory.vmls.bak and starts Workstation
-// again, minimised. A storage path that is empty, a volume root or not a
-// folder removes no folder at all.
+// subfolder whose whole name is a decimal number and that holds the clone's
+// machine file) and then the storage folder itself only if nothing else is
+// left in it, removes the clone list, moves Workstation's inventory aside to
+// inventory.vmls.bak and starts Workstation again, minimised. A storage path
+// that is empty, a volume root or not a folder removes no folder at all.
 //
-// Any other type: nothing is stopped or removed, false. Otherwise true; what
-// could not be removed (files in use, read-only) stays, unreported.
-bool DeleteVms(int type, int vmxId);
+// A stop that vmrun refuses (the clone was not running) is no failure. Each
+// clone removed has a result: ok when its folder is gone, failed when
+// something in it could not be removed (in use, read-only), which then stays.
+// Any other type: nothing is stopped or removed, nullopt.
+std::optional<MachineResults> DeleteVms(int type, int vmxId);
 
 }  // namespace VmwareBackend

@@ -11,17 +11,20 @@ namespace VmwareBackend {
 // C:\Users\<Windows user name>\AppData\Roaming\VMware\inventory.vmls (ANSI code page).
 std::string InventoryPath();
 
-struct Inventory {
-  bool utf8 = false;                // the file declares its values UTF-8 (as Workstation writes it)
-  std::vector<std::string> tokens;  // white-space separated; a double-quoted value is one token, quotes kept
+struct InventoryMachine {
+  std::string path;   // the machine's .vmx file (UTF-8)
+  std::string state;  // "normal", "paused", "broken", ... (UTF-8)
 };
 
-// nullopt when the file cannot be read.
-std::optional<Inventory> ReadInventory(const std::string& path);
+// The machines of an inventory's text, in the order of their entry numbers.
+// Entries are read by key (vmlist<N>.config, vmlist<N>.State), wherever their
+// lines stand; an entry without a state (a folder of the library) or with an
+// empty config (an empty slot) is left out. Values are decoded (|22 is `"`)
+// and read in the encoding the `.encoding` line names (UTF-8, windows-<n>, a
+// few others), the ANSI code page when it names none or one not known.
+std::vector<InventoryMachine> ParseInventory(const std::string& text);
 
-// The state token (for example "paused" in double quotes) of the machine whose
-// .vmx path is utf8Path; empty when the inventory does not list the path or
-// ends before the state.
-std::string MachineStateToken(const Inventory& inventory, const std::string& utf8Path);
+// ParseInventory of the file; nullopt when it cannot be read.
+std::optional<std::vector<InventoryMachine>> ReadInventory(const std::string& path);
 
 }  // namespace VmwareBackend

@@ -1,11 +1,9 @@
 #include "vmware/vmware_list.h"
 
 #include <io.h>
-#include <share.h>
 
-#include <charconv>
-#include <cstdio>
-#include <memory>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "support/console_texts.h"
@@ -13,12 +11,16 @@
 #include "support/folder_tree.h"
 #include "support/json_file.h"
 #include "support/message_pump.h"
-#include "support/output_capture.h"
+#include "support/path_key.h"
 #include "support/program_directory.h"
+#include "support/scratch_file.h"
 #include "support/text_encoding.h"
+#include "support/tool_line.h"
 #include "support/vmrun_words.h"
+#include "vmware/vmware_clone_layout.h"
 #include "vmware/vmware_inventory.h"
 #include "vmware/vmware_prefs.h"
+#include "vmware/vmware_running_list.h"
 
 namespace VmwareBackend {
 
@@ -32,10 +34,6 @@ constexpr char kRunningList[] = "list.dat";
 constexpr char kUnknown[] = "unknown";
 constexpr char kRunning[] = "runing";
 constexpr char kPaused[] = "paused";
-
-struct FileCloser {
-  void operator()(FILE* file) const { fclose(file); }
-};
 
 bool Exists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
 
@@ -67,7 +65,7 @@ Json::Document NewCloneList(const VmwarePrefs& prefs, const std::vector<std::str
     if (!id) continue;  // the user's own folder: not a clone
     Json::Document clone = Json::Document::object();
     Json::SetNumber(clone, "id", *id);
-    Json::SetString(clone, "name", AnsiToUtf8(prefs.NamePrefix + std::to_string(*id)));
+    Json::SetString(clone, "name", AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, *id)));
     Json::SetString(clone, "path", AnsiToUtf8(CloneMachinePath(prefs.StoragePath, *id)));
     Json::SetString(clone, "state", kUnknown);
     list["data"].push_back(std::move(clone));
@@ -75,55 +73,18 @@ Json::Document NewCloneList(const VmwarePrefs& prefs, const std::vector<std::str
   return list;
 }
 
-// vmrun's answer, one path per line, in the ANSI code page; line ends dropped.
-std::vector<std::string> OutputLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
-void MarkRunning(Json::Document& list, const std::string& runningOutput) {
+void MarkRunning(Json::Document& list, const std::vector<std::string>& runningPaths) {
   Json::Document* clones = CloneEntries(list);
   if (!clones) return;
-  const std::vector<std::string> lines = OutputLines(runningOutput);
+  std::set<std::wstring> running;
+  for (const std::string& path : runningPaths) running.insert(PathKeyOfAnsi(path));
   for (Json::Document& clone : *clones) {
-    const std::string path = Utf8ToAnsi(Json::GetString(clone, "path"));
-    for (const std::string& line : lines) {
-      if (!path.empty() && line == path) Json::SetString(clone, "state", kRunning);
-    }
+    const std::wstring key = PathKeyOfUtf8(Json::GetString(clone, "path"));
+    if (!key.empty() && running.count(key)) Json::SetString(clone, "state", kRunning);
   }
-}
-
-// Text mode, as the other scratch files: each line feed goes out as CR LF.
-void WriteScratchText(const char* fileName, const std::string& text) {
-  const std::unique_ptr<FILE, FileCloser> file(_fsopen(fileName, "w", _SH_DENYNO));
-  if (file) fwrite(text.data(), 1, text.size(), file.get());
 }
 
 }  // namespace
-
-std::string CloneMachinePath(const std::string& storagePath, int id) {
-  const std::string number = std::to_string(id);
-  return storagePath + number + "\\" + number + VmrunWords::kMachineExtension;
-}
-
-std::optional<int> CloneIdOfFolder(const std::string& folderName) {
-  int id = 0;
-  const char* first = folderName.data();
-  const char* last = first + folderName.size();
-  if (folderName.empty() || folderName[0] < '0' || folderName[0] > '9') return std::nullopt;  // no sign, no blank
-  const auto [end, error] = std::from_chars(first, last, id);
-  if (error != std::errc() || end != last || std::to_string(id) != folderName) return std::nullopt;
-  return id;
-}
 
 std::string BootListPath() { return ProgramDirectory() + "bootlist.json"; }
 
@@ -133,19 +94,20 @@ int CountCloneFolders() {
   return folders ? static_cast<int>(folders->size()) : 0;
 }
 
-bool RefreshList() {
-  CountCloneFolders();
-  if (!PrefsPresent()) return false;
-  const VmwarePrefs prefs = LoadPrefs();
+ListRefresh RefreshList() {
+  ListRefresh refresh;
+  if (!PrefsPresent()) return refresh;
+  const VmwarePrefs prefs = LoadPrefs();  // once for the whole refresh
+  ListSubfolders(prefs.StoragePath, kCountedFolders);
   if (prefs.StoragePath.empty() || !Exists(prefs.StoragePath)) {
     Diagnostic("access(): path not exist.\n");
-    return false;
+    return refresh;
   }
   Diagnostic("access(): path exist.\n");
   const std::optional<std::vector<std::string>> folders = ListSubfolders(prefs.StoragePath, kListedFolders);
   if (!folders) {
     Diagnostic("%s\n", ConsoleText::kReadingFileFailed);
-    return false;
+    return refresh;
   }
 
   // Every clone starts from "unknown": nothing is kept from the last refresh.
@@ -153,21 +115,27 @@ bool RefreshList() {
   const std::string listPath = BootListPath();
   if (!JsonFile::Write(list, listPath)) {
     Diagnostic("%s\n", ConsoleText::kBootListMissing);
-    return false;
+    return refresh;
   }
+  refresh.rebuilt = true;
   DispatchWaitingMessages();
 
-  const std::optional<CapturedOutput> running =
-      CaptureWholeOutput(prefs.InstallationPath + " " + VmrunWords::kListRunning);
-  if (!running) return false;
-  WriteScratchText(kRunningList, running->text + "\n");
-  Diagnostic("%s\n", running->text.c_str());
-  MarkRunning(list, running->text);
-
-  DispatchWaitingMessages();
-  JsonFile::Write(list, listPath);
+  const ToolRun answer = RunToolLine(prefs.InstallationPath, std::string(" ") + VmrunWords::kListRunning);
+  WriteScratchText(kRunningList, answer.out + answer.err + "\n");
+  Diagnostic("%s\n", answer.out.c_str());
+  const RunningList running = ParseRunningList(answer);
+  if (running.read) {
+    MarkRunning(list, running.paths);
+    DispatchWaitingMessages();
+    JsonFile::Write(list, listPath);
+  } else {
+    // Without vmrun's answer no clone can be told running or not: they stay
+    // unknown, and the reply says why. Workstation's own record of the paused
+    // ones still counts.
+    refresh.runningError = running.error;
+  }
   MarkPausedFromInventory();  // an inventory that cannot be read leaves the states as they are
-  return true;
+  return refresh;
 }
 
 bool MarkPausedFromInventory() {
@@ -177,19 +145,22 @@ bool MarkPausedFromInventory() {
   if (!list) return false;
   Json::Document* clones = CloneEntries(*list);
   if (clones && !clones->empty()) {
-    const std::optional<Inventory> inventory = ReadInventory(InventoryPath());
+    const std::optional<std::vector<InventoryMachine>> inventory = ReadInventory(InventoryPath());
     if (!inventory) {
       Diagnostic("%s\n", ConsoleText::kReadingFileFailed);
       return false;
     }
+    // The first entry of a path counts, as Workstation shows it.
+    std::map<std::wstring, std::string> states;
+    for (const InventoryMachine& machine : *inventory) states.emplace(PathKeyOfUtf8(machine.path), machine.state);
     for (Json::Document& clone : *clones) {
-      const std::string path = Json::GetString(clone, "path");
-      if (path.empty()) continue;
-      const std::string state = MachineStateToken(*inventory, path);
-      if (state == VmrunWords::kInventoryPaused) {
+      const std::wstring key = PathKeyOfUtf8(Json::GetString(clone, "path"));
+      const auto found = key.empty() ? states.end() : states.find(key);
+      if (found == states.end()) continue;
+      if (found->second == VmrunWords::kInventoryPaused) {
         Diagnostic("%s\n", ConsoleText::kClonePaused);
         Json::SetString(clone, "state", kPaused);
-      } else if (state == VmrunWords::kInventoryNormal) {
+      } else if (found->second == VmrunWords::kInventoryNormal) {
         Diagnostic("%s\n", ConsoleText::kStateFromRunningList);
       }
     }
@@ -198,10 +169,10 @@ bool MarkPausedFromInventory() {
   return true;
 }
 
-std::string LoadBootListText() {
+std::optional<std::string> LoadBootListText() {
   const std::string listPath = BootListPath();
-  if (!BootListPresent(listPath)) return "-1";
-  return JsonFile::ReadCompact(listPath).value_or("-1");
+  if (!BootListPresent(listPath)) return std::nullopt;
+  return JsonFile::ReadCompact(listPath);
 }
 
 void MarkClonePaused(int id) {

@@ -11,30 +11,28 @@
 
 namespace VmwareBackend {
 
-// StoragePath, id, "\", id, ".vmx": the machine file of clone `id` (ANSI code
-// page, as StoragePath is given).
-std::string CloneMachinePath(const std::string& storagePath, int id);
-
-// The clone number a folder of the storage folder stands for: a name that is
-// the decimal number exactly as a clone's folder is named ("7", not "07");
-// nullopt for any other folder.
-std::optional<int> CloneIdOfFolder(const std::string& folderName);
-
 std::string BootListPath();
+
+struct ListRefresh {
+  bool rebuilt = false;      // the list was rebuilt from the storage folder
+  std::string runningError;  // why vmrun's running list could not be read (UTF-8); "" when it was
+};
 
 // Rebuilds the clone list from the storage folder's clone folders (in the
 // order NTFS lists them), marks as "runing" the clones vmrun lists as running
-// and as "paused" those the inventory records so. Also rewrites the scratch
-// files 1.vdat, dir.vlist (folder names) and list.dat (vmrun's answer) in the
+// (paths compared as Windows does: letter case and separators aside) and as
+// "paused" those the inventory records so. Also rewrites the scratch files
+// 1.vdat, dir.vlist (folder names) and list.dat (vmrun's answer) in the
 // current folder. Only folders named by a clone number are clones; others
-// are the user's and left out. False, with the list left as it was, when the
-// settings file or the storage folder is missing, the folder cannot be listed
-// or the list cannot be written; false also when vmrun's output cannot be
-// piped, the list then holding every clone as "unknown".
-bool RefreshList();
+// are the user's and left out. Not rebuilt, with the list left as it was,
+// when the settings file or the storage folder is missing, the folder cannot
+// be listed or the list cannot be written. When vmrun's answer is no list
+// (an error, or no answer at all) every clone stays "unknown" and
+// runningError says why.
+ListRefresh RefreshList();
 
-// The clone list as compact JSON text, or "-1" when there is none.
-std::string LoadBootListText();
+// The clone list as compact JSON text; nullopt when there is none.
+std::optional<std::string> LoadBootListText();
 
 // The number of subfolders of StoragePath, their names also written to
 // 1.vdat; -1 without a settings file, 0 when the folder cannot be listed.

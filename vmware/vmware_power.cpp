@@ -6,10 +6,11 @@
 
 #include "support/command_line.h"
 #include "support/interval_wait.h"
-#include "support/process_runner.h"
+#include "support/text_encoding.h"
+#include "support/tool_line.h"
 #include "support/vmrun_words.h"
+#include "vmware/vmware_clone_layout.h"
 #include "vmware/vmware_list.h"
-#include "vmware/vmware_prefs.h"
 
 namespace VmwareBackend {
 
@@ -37,62 +38,73 @@ struct PowerCommand {
   int runsForAll = 1;                    // how often each clone's line runs in a row
 };
 
-// <tool> <verb> <storage><n>\<n>.vmx [<last word>]; the path is quoted when
-// it holds a blank, so that vmrun reads it as one argument.
-std::string PowerLine(const VmwarePrefs& prefs, const char* verb, int clone, const char* lastWord) {
-  std::string line =
-      prefs.InstallationPath + " " + verb + " " + QuoteIfSpaced(CloneMachinePath(prefs.StoragePath, clone));
-  if (lastWord) line += std::string(" ") + lastWord;
-  return line;
+// " <verb> <storage><n>\<n>.vmx [<last word>]"; the path is quoted when it
+// holds a blank, so that vmrun reads it as one argument.
+std::string PowerArguments(const VmwarePrefs& prefs, const char* verb, int clone, const char* lastWord) {
+  std::string arguments = std::string(" ") + verb + " " + QuoteIfSpaced(CloneMachinePath(prefs.StoragePath, clone));
+  if (lastWord) arguments += std::string(" ") + lastWord;
+  return arguments;
+}
+
+// Runs a clone's line `runs` times in a row; the clone's result is that of
+// the first run that succeeded, else of the first run.
+MachineResult RunForClone(const VmwarePrefs& prefs, int clone, const char* verb, const char* lastWord, int runs) {
+  const std::string name = AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, clone));
+  const std::string arguments = PowerArguments(prefs, verb, clone, lastWord);
+  MachineResult result;
+  for (int run = 0; run < runs; ++run) {
+    MachineResult thisRun = ResultOfRun(clone, name, RunToolLine(prefs.InstallationPath, arguments));
+    if (run == 0 || (thisRun.ok && !result.ok)) result = std::move(thisRun);
+  }
+  return result;
 }
 
 // Runs the command for the selected clones; the caller has checked the selection.
-void RunForSelection(int type, int vmxId, const PowerCommand& command) {
-  const VmwarePrefs prefs = LoadPrefs();
-  if (type == kOneClone) {
-    RunAndWait(PowerLine(prefs, command.verb, vmxId, command.lastWordForOne));
-    return;
-  }
+MachineResults RunForSelection(const VmwarePrefs& prefs, int type, int vmxId, const PowerCommand& command) {
+  if (type == kOneClone) return {RunForClone(prefs, vmxId, command.verb, command.lastWordForOne, 1)};
+  MachineResults results;
   for (int64_t clone = 0; clone < prefs.CloneNumber && clone <= INT_MAX; ++clone) {
-    const std::string line = PowerLine(prefs, command.verb, static_cast<int>(clone), command.lastWordForAll);
-    for (int run = 0; run < command.runsForAll; ++run) RunAndWait(line);
+    results.push_back(
+        RunForClone(prefs, static_cast<int>(clone), command.verb, command.lastWordForAll, command.runsForAll));
     WaitHandlingMessages(prefs.StartIntervalTime);
   }
+  return results;
 }
 
 }  // namespace
 
-bool StartVms(int type, int vmxId) {
-  if (!IsSelection(type)) return false;
-  RunForSelection(type, vmxId, {kStart, kInWindow, nullptr, 2});
-  return true;
+std::optional<MachineResults> StartVms(int type, int vmxId) {
+  if (!IsSelection(type)) return std::nullopt;
+  return RunForSelection(LoadPrefs(), type, vmxId, {kStart, kInWindow, nullptr, 2});
 }
 
-bool SuspendVms(int type, int vmxId) {
-  if (!IsSelection(type)) return false;
-  RunForSelection(type, vmxId, {kSuspend});
-  if (type == kOneClone) MarkClonePaused(vmxId);
-  return true;
+std::optional<MachineResults> SuspendVms(int type, int vmxId) {
+  if (!IsSelection(type)) return std::nullopt;
+  MachineResults results = RunForSelection(LoadPrefs(), type, vmxId, {kSuspend});
+  if (type == kOneClone && AllSucceeded(results)) MarkClonePaused(vmxId);  // not when vmrun refused
+  return results;
 }
 
-bool UnpauseVms(int type, int vmxId) {
-  if (!IsSelection(type)) return false;
-  RunForSelection(type, vmxId, {kUnpause});
-  return true;
+std::optional<MachineResults> UnpauseVms(int type, int vmxId) {
+  if (!IsSelection(type)) return std::nullopt;
+  return RunForSelection(LoadPrefs(), type, vmxId, {kUnpause});
 }
 
-bool ResetVms(int type, int vmxId, int mode) {
+std::optional<MachineResults> ResetVms(int type, int vmxId, int mode) {
   const char* modeWord = ModeWord(mode);
-  if (!IsSelection(type) || !modeWord) return false;
-  RunForSelection(type, vmxId, {kReset, modeWord, modeWord});
-  return true;
+  if (!IsSelection(type) || !modeWord) return std::nullopt;
+  return RunForSelection(LoadPrefs(), type, vmxId, {kReset, modeWord, modeWord});
 }
 
-bool StopVms(int type, int vmxId, int mode) {
+std::optional<MachineResults> StopVms(int type, int vmxId, int mode) {
+  if (!IsSelection(type) || !ModeWord(mode)) return std::nullopt;
+  return StopClones(LoadPrefs(), type, vmxId, mode);
+}
+
+std::optional<MachineResults> StopClones(const VmwarePrefs& prefs, int type, int vmxId, int mode) {
   const char* modeWord = ModeWord(mode);
-  if (!IsSelection(type) || !modeWord) return false;
-  RunForSelection(type, vmxId, {kStop, modeWord, modeWord});
-  return true;
+  if (!IsSelection(type) || !modeWord) return std::nullopt;
+  return RunForSelection(prefs, type, vmxId, {kStop, modeWord, modeWord});
 }
 
 }  // namespace VmwareBackend

@@ -34,16 +34,16 @@ bool SavePrefs(const std::string& installationPath, const std::string& masterPat
   return JsonFile::Write(document, path) && _access(path.c_str(), 4) == 0;
 }
 
-std::string LoadPrefsText() {
+std::optional<std::string> LoadPrefsText() {
   const std::string path = PrefsPath();
   Diagnostic("%s\n", path.c_str());
   if (_access(path.c_str(), 0) != 0) {
     Diagnostic("%s\n", ConsoleText::kVmwarePrefsMissing);
-    return "false";
+    return std::nullopt;
   }
   Diagnostic("%s\n", ConsoleText::kVmwarePrefsPresent);
   // A file that is there but not JSON is no settings at all to the page.
-  return JsonFile::ReadCompact(path).value_or("false");
+  return JsonFile::ReadCompact(path);
 }
 
 VmwarePrefs LoadStoredPrefs() {

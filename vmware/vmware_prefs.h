@@ -3,6 +3,7 @@
 // {"Prefs": [ { the eight members below, in this order } ]}.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct VmwarePrefs {
@@ -24,9 +25,9 @@ bool SavePrefs(const std::string& installationPath, const std::string& masterPat
                const std::string& bootTask, const std::string& cloneType, int cloneNumber,
                const std::string& namePrefix, int startIntervalTime);
 
-// The settings file as compact JSON text, or "false" when it is missing or
+// The settings file as compact JSON text; nullopt when it is missing or
 // cannot be read as JSON.
-std::string LoadPrefsText();
+std::optional<std::string> LoadPrefsText();
 
 // The settings as the operations use them: the four paths and names in the
 // ANSI code page, the rest as stored; a missing file or member reads as "" and 0.

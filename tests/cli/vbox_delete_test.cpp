@@ -39,6 +39,27 @@ TEST_F(VboxDeleteTest, DeletingOneClonePowersItOffAndKeepsTheOtherIds) {
   EXPECT_FALSE(FolderExists(storage_ + "1\\vm1"));
 }
 
+// Right after its power off a machine stays locked while its process ends:
+// the unregistervm it refuses is tried again until it goes through.
+TEST_F(VboxDeleteTest, ADeleteRefusedAsLockedIsTriedAgain) {
+  CloneAndRefresh(2);
+  ASSERT_EQ(VBox("startvm vm1 --type headless").exitCode, 0u);
+  environment_.push_back("STANDIN_VBOX_LOCK_AFTER_POWEROFF_MS=1500");
+  const auto reply = Power("delVBox", 1, 1);
+  EXPECT_EQ(reply["code"], 200) << reply.dump();
+  EXPECT_EQ(reply["data"]["outcomes"],
+            nlohmann::ordered_json::array({{{"error", ""}, {"id", 1}, {"name", "vm1"}, {"ok", true}}}));
+  const std::string log = StandinLog();
+  const std::string unregister = tool_ + " unregistervm  " + uuids_[1] + " --delete\n";
+  size_t tries = 0;
+  for (size_t at = log.find(unregister); at != std::string::npos; at = log.find(unregister, at + 1)) ++tries;
+  EXPECT_GE(tries, 2u) << log;
+  EXPECT_EQ(RegisteredMachines().find("\"vm1\""), std::string::npos);
+  EXPECT_EQ(CloneList()["data"].size(), 1u);
+  // A single delete leaves no empty base folder behind.
+  EXPECT_FALSE(FolderExists(storage_ + "1"));
+}
+
 // StoragePath "...\vms" puts the clones in vms0, vms1, vms2; a folder "vms" of
 // the user's own is no clone's and stays, as does a clone folder the user
 // keeps a file in.

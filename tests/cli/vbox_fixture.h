@@ -14,8 +14,7 @@ class VboxCliTest : public CliTest {
   void SetUp() override {
     CliTest::SetUp();
     UseStandins();
-    environment_.push_back("STANDIN_VBOX_VERSION=6.1");  // 6.1 takes the product's --live snapshot of a stopped master
-    toolEnvironment_ = {"STANDIN_STATE=" + ProgramFile("standin-state"), "STANDIN_VBOX_VERSION=6.1"};
+    toolEnvironment_ = {"STANDIN_STATE=" + ProgramFile("standin-state")};
   }
 
   // The stand-in run by the test: its lines stay out of StandinLog().

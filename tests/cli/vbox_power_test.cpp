@@ -103,6 +103,35 @@ TEST_F(VboxPowerTest, WithoutAListOnlyStartAnswersAndNothingRuns) {
   EXPECT_EQ(StandinLog(), "");
 }
 
+nlohmann::ordered_json Outcome(int id, const std::string& name, const std::string& error) {
+  return {{"error", error}, {"id", id}, {"name", name}, {"ok", error.empty()}};
+}
+
+// What the tool refuses is a failure of that clone, in the tool's own words
+// (without its program prefix and its Details line); the others are done all
+// the same, and the command answers failure.
+TEST_F(VboxPowerTest, EachRefusalReachesItsClonesOutcome) {
+  CloneAndRefresh(3);
+  ASSERT_EQ(VBox("startvm vm1 --type headless").exitCode, 0u);
+  ASSERT_EQ(VBox("unregistervm vm2 --delete").exitCode, 0u);  // gone behind Tarnwick's back
+
+  auto reply = Power("startVBox", 0);
+  EXPECT_EQ(reply["code"], -1);
+  EXPECT_EQ(reply["msg"], "failed:Execution failed, please check the environment!");
+  EXPECT_EQ(reply["data"]["startVBox"], -1);
+  EXPECT_EQ(reply["data"]["outcomes"],
+            nlohmann::ordered_json::array(
+                {Outcome(0, "vm0", ""),
+                 Outcome(1, "vm1", "The machine 'vm1' is already locked by a session (or being locked or unlocked)"),
+                 Outcome(2, "vm2", "Could not find a registered machine with UUID {" + uuids_[2] + "}")}));
+
+  ASSERT_EQ(VBox("controlvm vm0 poweroff").exitCode, 0u);
+  reply = Power("restVBox", 1, 0);
+  EXPECT_EQ(reply["code"], -1);
+  EXPECT_EQ(reply["data"]["outcomes"],
+            nlohmann::ordered_json::array({Outcome(0, "vm0", "Machine '" + uuids_[0] + "' is not currently running")}));
+}
+
 TEST_F(VboxPowerTest, StartWithoutSettingsAnswersMinusOne) {
   CloneAndRefresh(2);
   ASSERT_TRUE(DeleteFileA(ProgramFile("VBoxPrefs.json").c_str()));

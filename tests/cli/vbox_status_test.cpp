@@ -18,7 +18,7 @@ class VboxStatusTest : public VboxCliTest {
     SaveSettings("vm");
   }
 
-  std::string QueryLine(const std::string& name) const { return tool_ + "  showvminfo " + name + "\n"; }
+  std::string ListLine() const { return tool_ + " list -l vms\n"; }
 
   nlohmann::ordered_json Refresh(nlohmann::ordered_json* reply = nullptr) const {
     const auto answer = Request("getStatusVBoxlist");
@@ -35,7 +35,7 @@ class VboxStatusTest : public VboxCliTest {
   }
 };
 
-TEST_F(VboxStatusTest, ThreeQueriesPerCloneFillUuidPathAndState) {
+TEST_F(VboxStatusTest, OneQueryForAllClonesFillsUuidPathAndState) {
   ASSERT_EQ(Clone(2)["code"], 200);
   ASSERT_EQ(VBox("startvm vm1 --type headless").exitCode, 0u);
   ForgetLog();
@@ -44,8 +44,7 @@ TEST_F(VboxStatusTest, ThreeQueriesPerCloneFillUuidPathAndState) {
   const auto list = Refresh(&reply);
   EXPECT_EQ(reply["code"], 200);
   EXPECT_EQ(reply["msg"], "success");
-  EXPECT_EQ(StandinLog(), QueryLine("vm0") + QueryLine("vm0") + QueryLine("vm0") + QueryLine("vm1") +
-                              QueryLine("vm1") + QueryLine("vm1"));
+  EXPECT_EQ(StandinLog(), ListLine());
   ASSERT_EQ(list["data"].size(), 2u);
   const std::regex stateWithTime("(powered off|running) \\(since \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d+\\)");
   for (int i = 0; i < 2; ++i) {
@@ -59,16 +58,16 @@ TEST_F(VboxStatusTest, ThreeQueriesPerCloneFillUuidPathAndState) {
     EXPECT_EQ(record["belongTo"], "master");
   }
   EXPECT_EQ(list["data"][1]["state"].get<std::string>().rfind("running", 0), 0u);
-  // The file holds what was answered; the copy file the last query's output.
+  // The file holds what was answered; the copy file the query's output.
   EXPECT_EQ(CloneList().dump(), list.dump());
   std::string copy;
-  for (const char c : VBox("showvminfo vm1").out + "\n") copy += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const char c : VBox("list -l vms").out + "\n") copy += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(ReadFileBytes(ProgramFile("consoletemp.ctemp")), copy);
 }
 
-// A machine the tool cannot answer for (deleted behind Tarnwick's back, or the
-// tool failing for a moment) keeps the uuid and path it had, which power and
-// delete find it by; only its state becomes unknown.
+// A machine the tool no longer lists (deleted behind Tarnwick's back) keeps
+// the uuid and path it had, which power and delete find it by; only its state
+// becomes unknown.
 TEST_F(VboxStatusTest, AMachineTheToolCannotAnswerForKeepsItsIdentity) {
   ASSERT_EQ(Clone(2)["code"], 200);
   const auto before = Refresh();
@@ -79,8 +78,33 @@ TEST_F(VboxStatusTest, AMachineTheToolCannotAnswerForKeepsItsIdentity) {
   EXPECT_EQ(gone["name"], "vm0");
   EXPECT_EQ(gone["uuid"], before["data"][0]["uuid"]);
   EXPECT_EQ(gone["path"], before["data"][0]["path"]);
-  EXPECT_EQ(gone["state"], "");
+  EXPECT_EQ(gone["state"], "unknown");
   EXPECT_EQ(list["data"][1]["uuid"], UuidOf("vm1"));
+}
+
+// A clone started outside Tarnwick (from VirtualBox's own window) is running
+// to the list as well.
+TEST_F(VboxStatusTest, ACloneStartedElsewhereShowsRunning) {
+  ASSERT_EQ(Clone(2)["code"], 200);
+  Refresh();
+  ASSERT_EQ(VBox("startvm " + UuidOf("vm0") + " --type headless").exitCode, 0u);
+  const auto list = Refresh();
+  EXPECT_EQ(list["data"][0]["state"].get<std::string>().rfind("running (since ", 0), 0u) << list["data"][0];
+  EXPECT_EQ(list["data"][1]["state"].get<std::string>().rfind("powered off (since ", 0), 0u) << list["data"][1];
+}
+
+// When the tool itself fails, no clone's state is known; none loses its identity.
+TEST_F(VboxStatusTest, AFailingToolLeavesEveryStateUnknown) {
+  ASSERT_EQ(Clone(2)["code"], 200);
+  const auto before = Refresh();
+  SaveSettingsWithTool("\"" + ProgramFile("no-such-tool.exe") + "\"", "vm", "master");
+  const auto list = Refresh();
+  ASSERT_EQ(list["data"].size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(list["data"][i]["uuid"], before["data"][i]["uuid"]);
+    EXPECT_EQ(list["data"][i]["path"], before["data"][i]["path"]);
+    EXPECT_EQ(list["data"][i]["state"], "unknown");
+  }
 }
 
 // The master a clone was made from stays recorded when the settings later name

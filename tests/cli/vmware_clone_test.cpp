@@ -64,4 +64,21 @@ TEST_F(VmwareCloneTest, APrefixWithASpaceStaysOneWord) {
   EXPECT_TRUE(FileExists(storage_ + "0\\0.vmx"));
 }
 
+// A host with Workstation Player only: vmrun refuses every "-T ws" command,
+// and the clone command answers with its words for each clone.
+TEST_F(VmwareCloneTest, APlayerOnlyHostAnswersWithTheToolsText) {
+  SaveSettings("web");
+  environment_.push_back("STANDIN_VMWARE_PLAYER_ONLY=1");
+  const auto reply = Clone(2);
+  EXPECT_EQ(reply["code"], -1);
+  EXPECT_EQ(reply["msg"], "No VBox virtual machine registered!");
+  EXPECT_EQ(reply["data"]["state"], false);
+  const char* text = "Service type VIX_SERVICEPROVIDER_VMWARE_WORKSTATION was specified, but not installed";
+  EXPECT_EQ(reply["data"]["outcomes"],
+            nlohmann::ordered_json::array({{{"error", text}, {"id", 0}, {"name", "web0"}, {"ok", false}},
+                                           {{"error", text}, {"id", 1}, {"name", "web1"}, {"ok", false}}}));
+  // No clone is tried without the snapshot, and no snapshot is left to remove.
+  EXPECT_EQ(StandinLog(), SnapshotLine("deleteSnapshot") + SnapshotLine("snapshot"));
+}
+
 }  // namespace

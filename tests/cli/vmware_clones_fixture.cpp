@@ -32,6 +32,10 @@ void VmwareClonesTest::SaveSettings(int count, int intervalSeconds, const std::s
   ASSERT_EQ(Send("Vm_Clone_Settings", data)["code"], 200);
 }
 
+unsigned long VmwareClonesTest::Vmrun(const std::string& arguments) const {
+  return testing_support::RunChild(tool_ + " " + arguments, "", environment_).exitCode;
+}
+
 void VmwareClonesTest::Clone(int count) { ASSERT_EQ(Send("Vm_Start_Cloning", {{"number", count}})["code"], 200); }
 
 nlohmann::ordered_json VmwareClonesTest::Send(const std::string& func, const nlohmann::ordered_json& data) const {

@@ -38,6 +38,11 @@ class VmwareClonesTest : public CliTest {
 
   // The stand-ins' log from `offset` on (take the offset from StandinLog().size()).
   std::string LogFrom(size_t offset) const { return StandinLog().substr(offset); }
+  void ForgetLog() const { DeleteFileA(ProgramFile("standin.log").c_str()); }
+
+  // Runs the stand-in vmrun.exe directly, as another program would (its line
+  // is logged like Tarnwick's); its exit code.
+  unsigned long Vmrun(const std::string& arguments) const;
 
   const std::string tool_ = StandinTool("vmrun.exe");
   const std::string master_ = ProgramFile("master\\master.vmx");

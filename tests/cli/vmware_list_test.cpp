@@ -76,6 +76,33 @@ TEST_F(VmwareListTest, EveryRunningCloneIsMarkedHoweverLongTheToolsAnswer) {
   EXPECT_GT(ReadFileBytes(ProgramFile("list.dat")).size(), 1024u);
 }
 
+// A clone started outside Tarnwick, from Workstation's window, is listed by
+// vmrun in that program's spelling of its path (other letter case, "/"): it
+// is running all the same.
+TEST_F(VmwareListTest, ACloneStartedFromTheWindowShowsRunning) {
+  SaveSettings(2, 0);
+  Clone(2);
+  environment_.push_back("STANDIN_VMRUN_START_FROM_GUI=1");
+  ASSERT_EQ(Vmrun("-T ws start \"" + ClonePath(1) + "\" gui"), 0u);
+  environment_.pop_back();
+  EXPECT_EQ(RefreshedList()["data"], ordered_json({Entry(0, "unknown"), Entry(1, "runing")}));
+  EXPECT_EQ(ReadFileBytes(ProgramFile("list.dat")).find(ClonePath(1)), std::string::npos) << "not another spelling";
+}
+
+// When vmrun answers with an error, no clone can be told running or not: the
+// states stay unknown and the reply says why.
+TEST_F(VmwareListTest, AnErrorOfVmrunIsToldAndMarksNoClone) {
+  SaveSettings(2, 0);
+  Clone(2);
+  Send("Vm_PowerON", {{"type", 0}});
+  environment_.push_back("STANDIN_FAULT=fail");
+  const auto reply = Send("getlists");
+  EXPECT_EQ(reply["code"], 200);
+  EXPECT_EQ(reply["data"]["error"], "The operation failed (STANDIN_FAULT=fail)");
+  EXPECT_EQ(ordered_json::parse(reply["data"]["reslist"].get<std::string>())["data"],
+            ordered_json({Entry(0, "unknown"), Entry(1, "unknown")}));
+}
+
 TEST_F(VmwareListTest, FoldersListInTheOrderNtfsGivesAndOnlyNumberedOnesAreClones) {
   SaveSettings(0, 0);
   MakeFolders({"2", "10", "iso", "0", "1", "07", "Backup"});
@@ -92,10 +119,15 @@ TEST_F(VmwareListTest, FoldersListInTheOrderNtfsGivesAndOnlyNumberedOnesAreClone
 TEST_F(VmwareListTest, ASingleSuspendMarksTheCloneByItsNumber) {
   SaveSettings(0, 0);
   MakeFolders({"0", "1", "2", "10"});
+  WriteFileBytes(ClonePath(2), "config.version = \"8\"\n");
+  ASSERT_EQ(Vmrun("-T ws start \"" + ClonePath(2) + "\" nogui"), 0u);
   RefreshedList();
   Send("Vm_Pause", {{"type", 1}, {"VmxId", 2}});
   EXPECT_EQ(ListFile()["data"],
             ordered_json({Entry(0, "unknown"), Entry(1, "unknown"), Entry(10, "unknown"), Entry(2, "paused")}));
+  // A suspend vmrun refuses (clone 1 has no machine) marks nothing.
+  EXPECT_EQ(Send("Vm_Pause", {{"type", 1}, {"VmxId", 1}})["code"], -1);
+  EXPECT_EQ(ListFile()["data"][1], Entry(1, "unknown"));
 }
 
 TEST_F(VmwareListTest, AnEmptyStorageFolderGivesAListWithoutData) {

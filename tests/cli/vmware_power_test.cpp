@@ -10,6 +10,7 @@
 #include "commands/dispatcher.h"
 #include "support/diagnostics.h"
 #include "support/program_directory.h"
+#include "support/text_encoding.h"
 #include "tests/cli/vmware_clones_fixture.h"
 
 namespace {
@@ -39,10 +40,14 @@ class VmwareSingleClonePower : public VmwareClonesTest, public ::testing::WithPa
 
 TEST_P(VmwareSingleClonePower, RunsOneLineWithTheMachinePathQuoted) {
   SaveSettings(3, 5);  // the interval is for all clones only: none of these waits
+  Clone(3);
+  ASSERT_EQ(Vmrun("-T ws start \"" + ClonePath(2) + "\" nogui"), 0u);
+  ForgetLog();
   const auto reply = Send(GetParam().func, GetParam().data);
   EXPECT_EQ(reply["code"], 200);
   EXPECT_EQ(reply["msg"], kSuccessText);
   EXPECT_EQ(reply["data"]["state"], true);
+  EXPECT_EQ(reply["data"]["outcomes"], ordered_json::array({{{"error", ""}, {"id", 2}, {"name", "web2"}, {"ok", true}}}));
   EXPECT_EQ(StandinLog(), PowerLine(GetParam().verb, 2, GetParam().lastWord));
 }
 
@@ -70,6 +75,7 @@ TEST_P(VmwareRefusedPower, RunsNothingAndAnswersExecutionFailed) {
   EXPECT_EQ(reply["code"], -1);
   EXPECT_EQ(reply["msg"], kExecFailedText);
   EXPECT_EQ(reply["data"]["state"], false);
+  EXPECT_EQ(reply["data"]["outcomes"], ordered_json::array());
   EXPECT_EQ(StandinLog(), "");
 }
 
@@ -77,8 +83,31 @@ INSTANTIATE_TEST_SUITE_P(Operations, VmwareRefusedPower, ::testing::ValuesIn(kRe
 
 TEST_F(VmwareClonesTest, AllClonesAreStoppedOneAfterTheOther) {
   SaveSettings(2, 0);
+  Clone(2);
+  ASSERT_EQ(Send("Vm_PowerON", {{"type", 0}})["code"], 200);
+  ForgetLog();
   EXPECT_EQ(Send("Vm_Shutdown", {{"type", 0}, {"off_Type", 1}})["code"], 200);
   EXPECT_EQ(StandinLog(), PowerLine("stop", 0, "hard") + PowerLine("stop", 1, "hard"));
+}
+
+// What vmrun refuses is a failure of that clone, in vmrun's words; the others
+// are done all the same.
+TEST_F(VmwareClonesTest, EachRefusalReachesItsClonesOutcome) {
+  SaveSettings(3, 0);
+  Clone(2);  // clone 2 does not exist
+  ASSERT_EQ(Vmrun("-T ws start \"" + ClonePath(1) + "\" nogui"), 0u);
+  const auto reply = Send("Vm_Shutdown", {{"type", 0}, {"off_Type", 1}});
+  EXPECT_EQ(reply["code"], -1);
+  EXPECT_EQ(reply["msg"], kExecFailedText);
+  EXPECT_EQ(reply["data"]["state"], false);
+  const ordered_json expected = ordered_json::array(
+      {{{"error", AnsiToUtf8("The virtual machine is not powered on: " + ClonePath(0))}, {"id", 0}, {"name", "web0"}, {"ok", false}},
+       {{"error", ""}, {"id", 1}, {"name", "web1"}, {"ok", true}},
+       {{"error", AnsiToUtf8("Cannot open VM: " + ClonePath(2) + ", The virtual machine cannot be found")},
+        {"id", 2},
+        {"name", "web2"},
+        {"ok", false}}});
+  EXPECT_EQ(reply["data"]["outcomes"], expected);
 }
 
 // Starting all clones waits the interval after each one, and the window
@@ -89,6 +118,8 @@ constexpr char kChildFlag[] = "--twk-start-all-child";
 
 TEST_F(VmwareClonesTest, StartingAllWaitsAfterEachCloneWhileWindowMessagesAreHandled) {
   SaveSettings(2, 1);
+  Clone(2);
+  ForgetLog();
   const std::string child = ProgramFile("window-program.exe");
   ASSERT_TRUE(CopyFileA(testing_support::TestProgramPath().c_str(), child.c_str(), FALSE));
 

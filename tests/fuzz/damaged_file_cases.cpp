@@ -36,7 +36,14 @@ constexpr SampleFile kSamples[] = {
      "vmlist2.CfgVersion = \"8\"\r\nvmlist2.State = \"paused\"\r\n"},
 };
 
-constexpr char kStateTrue[] = R"({"state":true})";
+// A machine whose tool could not run: the settings name none, or one that is not there.
+#define NOT_STARTED(id, name) \
+  R"({"error":"The tool could not be started (system error 2).","id":)" #id R"(,"name":")" name R"(","ok":false})"
+constexpr char kNoClone0[] = R"({"outcomes":[)" NOT_STARTED(0, "0") R"(],"state":false})";
+constexpr char kNoClone1[] = R"({"outcomes":[)" NOT_STARTED(1, "1") R"(],"state":false})";
+constexpr char kNoWeb0[] = R"({"outcomes":[)" NOT_STARTED(0, "web0") R"(],"state":false})";
+constexpr char kNoWeb1[] = R"({"outcomes":[)" NOT_STARTED(1, "web1") R"(],"state":false})";
+constexpr char kNothingDone[] = R"({"outcomes":[],"state":true})";
 
 // Single clones only: a damaged file that still reads may hold a clone count
 // of 2^63 - 1, and walking every clone would then be legitimately endless.
@@ -47,16 +54,18 @@ constexpr ReaderCase kVmwareSettingsReaders[] = {
     // Without settings there is no master to clone: refused before anything runs.
     {R"({"func":"Vm_Start_Cloning","data":{"number":1}})", -1, "The master (MasterPath) is not set.",
      R"({"state":false,"invalid":{"field":"MasterPath","reason":"empty"}})", FileAfter::Kept, true},
-    // Without settings the tool lines name no program: nothing runs, all "succeed".
-    {R"({"func":"Vm_PowerON","data":{"type":1,"VmxId":0}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
-    {R"({"func":"Vm_Pause","data":{"type":1,"VmxId":0}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
-    {R"({"func":"Vm_UnPause","data":{"type":1,"VmxId":0}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
-    {R"({"func":"Vm_Reboot","data":{"type":1,"VmxId":0,"Restart_Type":1}})", 200, kOk, kStateTrue, FileAfter::Kept,
-     true},
-    {R"({"func":"Vm_Shutdown","data":{"type":1,"VmxId":1,"off_Type":0}})", 200, kOk, kStateTrue, FileAfter::Kept,
-     true},
-    // Clone 7 does not exist: a file that reads removes nothing either.
-    {R"({"func":"Vm_Delete","data":{"type":1,"VmxId":7}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
+    // Without settings the tool lines name no program: nothing runs, and
+    // every clone fails for it.
+    {R"({"func":"Vm_PowerON","data":{"type":1,"VmxId":0}})", -1, kExecFailed, kNoClone0, FileAfter::Kept, true},
+    {R"({"func":"Vm_Pause","data":{"type":1,"VmxId":0}})", -1, kExecFailed, kNoClone0, FileAfter::Kept, true},
+    {R"({"func":"Vm_UnPause","data":{"type":1,"VmxId":0}})", -1, kExecFailed, kNoClone0, FileAfter::Kept, true},
+    {R"({"func":"Vm_Reboot","data":{"type":1,"VmxId":0,"Restart_Type":1}})", -1, kExecFailed, kNoClone0,
+     FileAfter::Kept, true},
+    {R"({"func":"Vm_Shutdown","data":{"type":1,"VmxId":1,"off_Type":0}})", -1, kExecFailed, kNoClone1,
+     FileAfter::Kept, true},
+    // Clone 7 does not exist: a file that reads removes nothing either, and
+    // without a storage folder there is no clone folder to remove.
+    {R"({"func":"Vm_Delete","data":{"type":1,"VmxId":7}})", 200, kOk, kNothingDone, FileAfter::Kept, true},
 };
 
 constexpr ReaderCase kVboxSettingsReaders[] = {
@@ -66,47 +75,58 @@ constexpr ReaderCase kVboxSettingsReaders[] = {
     {R"({"func":"cloneVBox","data":{"number":1}})", -1, "The master (MasterName) is not set.",
      R"({"RsultseLectlist":-1,"invalid":{"field":"MasterName","reason":"empty"}})", FileAfter::Kept, true},
     // The file is there, so the operations run with empty members: no tool
-    // path, hence no tool run, and the answers of success.
+    // path, hence no tool run, and every machine fails for it.
     // No query is answered: each clone keeps its uuid and path, its state is unknown.
     {R"({"func":"getStatusVBoxlist"})", 200, kOk,
      R"({"Rsultvboxlist":{"code":200,"data":[{"id":0,"snapshot":0,"name":"vm0",)"
-     R"("uuid":"6f1d2c3a-1b2c-4d5e-8f90-a1b2c3d4e5f6","path":"vbox0\\vm0\\vm0.vbox","state":"","belongTo":"master"}]}})",
+     R"("uuid":"6f1d2c3a-1b2c-4d5e-8f90-a1b2c3d4e5f6","path":"vbox0\\vm0\\vm0.vbox","state":"unknown",)"
+     R"("belongTo":"master"}]}})",
      FileAfter::Kept, true},
-    {R"({"func":"startVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"startVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"offVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"offVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"restVBox","data":{"type":0}})", 200, kOk, R"({"restVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"unpauseVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"unpauseVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"repauseVBox","data":{"type":0}})", 200, kOk, R"({"repauseVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"delVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"delVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"delVBox","data":{"type":0}})", 200, kOk, R"({"delVBox":0})", FileAfter::Kept, true},
+    {R"({"func":"startVBox","data":{"type":1,"id":0}})", -1, kExecFailed,
+     R"({"outcomes":[)" NOT_STARTED(0, "vm0") R"(],"startVBox":-1})", FileAfter::Kept, true},
+    {R"({"func":"offVBox","data":{"type":1,"id":0}})", -1, kExecFailed,
+     R"({"offVBox":-1,"outcomes":[)" NOT_STARTED(0, "vm0") "]}", FileAfter::Kept, true},
+    {R"({"func":"restVBox","data":{"type":0}})", -1, kExecFailed,
+     R"({"outcomes":[)" NOT_STARTED(0, "vm0") R"(],"restVBox":-1})", FileAfter::Kept, true},
+    {R"({"func":"unpauseVBox","data":{"type":1,"id":0}})", -1, kExecFailed,
+     R"({"outcomes":[)" NOT_STARTED(0, "vm0") R"(],"unpauseVBox":-1})", FileAfter::Kept, true},
+    {R"({"func":"repauseVBox","data":{"type":0}})", -1, kExecFailed,
+     R"({"outcomes":[)" NOT_STARTED(0, "vm0") R"(],"repauseVBox":-1})", FileAfter::Kept, true},
+    // A clone that could not be unregistered stays listed.
+    {R"({"func":"delVBox","data":{"type":1,"id":0}})", -1, kExecFailed,
+     R"({"delVBox":-1,"outcomes":[)" NOT_STARTED(0, "vm0") "]}", FileAfter::Kept, true},
+    {R"({"func":"delVBox","data":{"type":0}})", -1, kExecFailed,
+     R"({"delVBox":-1,"outcomes":[)" NOT_STARTED(0, "vm0") "]}", FileAfter::Kept, true},
 };
 
 constexpr ReaderCase kVboxListReaders[] = {
     // An unreadable list is left as it is.
     {R"({"func":"getStatusVBoxlist"})", -1, kNoVboxList, R"({"Rsultvboxlist":"-1"})", FileAfter::Kept, true},
     // The list is there but holds no clone: nothing to act on, and success.
-    {R"({"func":"startVBox","data":{"type":0}})", 200, kOk, R"({"startVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"startVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"startVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"offVBox","data":{"type":0}})", 200, kOk, R"({"offVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"offVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"offVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"restVBox","data":{"type":0}})", 200, kOk, R"({"restVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"unpauseVBox","data":{"type":0}})", 200, kOk, R"({"unpauseVBox":0})", FileAfter::Kept, true},
-    {R"({"func":"repauseVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"repauseVBox":0})", FileAfter::Kept, true},
+    {R"({"func":"startVBox","data":{"type":0}})", 200, kOk, R"({"outcomes":[],"startVBox":0})", FileAfter::Kept, true},
+    {R"({"func":"startVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"outcomes":[],"startVBox":0})", FileAfter::Kept, true},
+    {R"({"func":"offVBox","data":{"type":0}})", 200, kOk, R"({"offVBox":0,"outcomes":[]})", FileAfter::Kept, true},
+    {R"({"func":"offVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"offVBox":0,"outcomes":[]})", FileAfter::Kept, true},
+    {R"({"func":"restVBox","data":{"type":0}})", 200, kOk, R"({"outcomes":[],"restVBox":0})", FileAfter::Kept, true},
+    {R"({"func":"unpauseVBox","data":{"type":0}})", 200, kOk, R"({"outcomes":[],"unpauseVBox":0})", FileAfter::Kept, true},
+    {R"({"func":"repauseVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"outcomes":[],"repauseVBox":0})", FileAfter::Kept, true},
     // Deleting one clone does not overwrite a list it cannot read ...
-    {R"({"func":"delVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"delVBox":0})", FileAfter::Kept, true},
+    {R"({"func":"delVBox","data":{"type":1,"id":0}})", 200, kOk, R"({"delVBox":0,"outcomes":[]})", FileAfter::Kept, true},
     // ... deleting every clone removes the list, as it always does.
-    {R"({"func":"delVBox","data":{"type":0}})", 200, kOk, R"({"delVBox":0})", FileAfter::Removed, true},
+    {R"({"func":"delVBox","data":{"type":0}})", 200, kOk, R"({"delVBox":0,"outcomes":[]})", FileAfter::Removed, true},
 };
 
+// vmrun is not there: the list is rebuilt, no clone can be told running, and
+// the reply says why.
 constexpr char kRebuiltList[] =
-    R"({"reslist":{"code":200,"data":[{"id":0,"name":"web0","path":"store\\0\\0.vmx","state":"unknown"},)"
+    R"({"error":"The tool could not be started (system error 2).","reslist":{"code":200,"data":[{"id":0,"name":"web0","path":"store\\0\\0.vmx","state":"unknown"},)"
     R"({"id":1,"name":"web1","path":"store\\1\\1.vmx","state":"unknown"}]}})";
 
 constexpr ReaderCase kVmwareListReaders[] = {
-    // Suspending one clone marks it in a list it can read, and leaves alone
-    // one it cannot. (The settings name no tool here, so nothing runs.)
-    {R"({"func":"Vm_Pause","data":{"type":1,"VmxId":0}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
-    {R"({"func":"Vm_Pause","data":{"type":1,"VmxId":1}})", 200, kOk, kStateTrue, FileAfter::Kept, true},
+    // Suspending one clone leaves a list it cannot read alone. (The settings
+    // name a vmrun that is not there, so nothing runs and the clone fails.)
+    {R"({"func":"Vm_Pause","data":{"type":1,"VmxId":0}})", -1, kExecFailed, kNoWeb0, FileAfter::Kept, true},
+    {R"({"func":"Vm_Pause","data":{"type":1,"VmxId":1}})", -1, kExecFailed, kNoWeb1, FileAfter::Kept, true},
     // The refresh builds the list from the clone folders, whatever it held.
     {R"({"func":"getlists"})", 200, kOk, kRebuiltList, FileAfter::Rebuilt, true},
 };
@@ -125,6 +145,8 @@ constexpr DamagedFileCase kCases[] = {
     {"SelectionList", "bootList.json", "code", "boot", true, kVmwareListReaders},
     {"WorkstationInventory", nullptr, nullptr, nullptr, true, kInventoryReaders},
 };
+
+#undef NOT_STARTED
 
 }  // namespace
 

@@ -25,7 +25,7 @@
 #include "tests/fuzz/child_mode.h"
 #include "tests/fuzz/damaged_file_cases.h"
 #include "tests/fuzz/file_damage.h"
-#include "tests/fuzz/inventory_words.h"
+#include "tests/fuzz/inventory_entries.h"
 #include "tests/fuzz/reply_check.h"
 #include "tests/fuzz/sample_folder.h"
 #include "tests/fuzz/sandbox_mark.h"

@@ -33,9 +33,8 @@ void FuzzSandboxTest::SetUp() {
 }
 
 testing_support::ChildResult FuzzSandboxTest::RunChild(const std::string& arguments) const {
-  // STANDIN_VBOX_VERSION: VirtualBox 6.1 takes the product's --live snapshot of a stopped master.
   return testing_support::RunChild("\"" + Path("fuzz_tests.exe") + "\" " + arguments, "",
                                    {"STANDIN_STATE=" + Path("standin-state"), "STANDIN_LOG=" + Path("standin.log"),
-                                    "STANDIN_DELAY_MS=0", "STANDIN_VBOX_VERSION=6.1"},
+                                    "STANDIN_DELAY_MS=0"},
                                    folder_.path());
 }

@@ -16,7 +16,7 @@ CliSandbox::CliSandbox() {
 
 std::vector<std::string> CliSandbox::StandinEnvironment() const {
   // VirtualBox 6.1: it takes the product's --live snapshot of a stopped master.
-  return {"STANDIN_LOG=" + StandinLog(), "STANDIN_STATE=" + StandinFolder(), "STANDIN_VBOX_VERSION=6.1"};
+  return {"STANDIN_LOG=" + StandinLog(), "STANDIN_STATE=" + StandinFolder()};
 }
 
 CliReply CliSandbox::Send(const std::string& func, const nlohmann::ordered_json& data,

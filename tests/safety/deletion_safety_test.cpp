@@ -308,7 +308,17 @@ TEST_P(VmwareDeletionTest, DeletingAllClonesRemovesOnlyCloneFolders) {
       sandbox_.Send("Vm_Delete", {{"type", 0}}, {"ComSpec=" + sandbox_.RootFile("no-interpreter\\cmd.exe")});
   const ULONGLONG took = GetTickCount64() - started;
   ASSERT_EQ(RunProblem(deleted), "");
-  EXPECT_EQ(deleted.parsed, ExpectedReply(200, {{"state", true}}, "Vm_Delete", kSuccessText)) << deleted.text;
+  // Each clone folder removed is reported, ok when it is gone; any left makes
+  // the deletion fail.
+  bool allGone = true;
+  for (const auto& outcome : deleted.parsed["data"]["outcomes"]) {
+    const bool gone = !FolderExists(CloneFolder(outcome["id"].get<int64_t>()));
+    EXPECT_EQ(outcome["ok"], gone) << outcome;
+    allGone = allGone && gone;
+  }
+  ASSERT_TRUE(deleted.parsed["data"]["outcomes"].is_array()) << deleted.text;
+  EXPECT_EQ(deleted.parsed["code"], allGone ? 200 : -1) << deleted.text;
+  EXPECT_EQ(deleted.parsed["data"]["state"], allGone) << deleted.text;
   if (storage_.starts_with("\\\\"))
     printf("[ note     ] VMware: deleting all clones in %s took %llu ms\n", storage_.c_str(), took);
 
@@ -363,7 +373,18 @@ TEST_P(VboxDeletionTest, DeletingAllClonesRemovesOnlyCloneFolders) {
   if (withTools) {
     const CliReply cloned = sandbox_.Send("cloneVBox", {{"number", clones}});
     ASSERT_EQ(RunProblem(cloned), "");
-    ASSERT_EQ(cloned.parsed["code"], 200);
+    if (cloned.parsed["code"] != 200) {
+      // VirtualBox cannot make a machine folder there (a name ending in a
+      // blank): every clone fails with the tool's words, none is listed, and
+      // there is nothing to delete.
+      for (const auto& outcome : cloned.parsed["data"]["outcomes"]) {
+        EXPECT_EQ(outcome["ok"], false) << cloned.text;
+        EXPECT_NE(outcome["error"], "") << cloned.text;
+      }
+      EXPECT_EQ(cloned.parsed["data"]["outcomes"].size(), static_cast<size_t>(clones)) << cloned.text;
+      EXPECT_FALSE(testing_support::FileExists(sandbox_.ProgramFile("vboxBootlist.json")));
+      return;
+    }
     // The status list puts the machines' UUIDs into the clone list.
     ASSERT_EQ(RunProblem(sandbox_.Send("getStatusVBoxlist")), "");
   }
@@ -373,7 +394,13 @@ TEST_P(VboxDeletionTest, DeletingAllClonesRemovesOnlyCloneFolders) {
   const CliReply deleted = sandbox_.Send("delVBox", {{"type", 0}, {"id", 0}});
   const ULONGLONG took = GetTickCount64() - started;
   ASSERT_EQ(RunProblem(deleted), "");
-  EXPECT_EQ(deleted.parsed, ExpectedReply(200, {{"delVBox", 0}}, "delVBox", kSuccessText)) << deleted.text;
+  // With the tool every clone goes; without it none can be unregistered, and
+  // the deletion fails for each.
+  nlohmann::ordered_json outcomes = deleted.parsed["data"]["outcomes"];
+  ASSERT_EQ(outcomes.size(), static_cast<size_t>(withTools ? clones : kClones)) << deleted.text;
+  for (const auto& outcome : outcomes) EXPECT_EQ(outcome["ok"], withTools) << outcome;
+  EXPECT_EQ(deleted.parsed["code"], withTools ? 200 : -1) << deleted.text;
+  EXPECT_EQ(deleted.parsed["data"]["delVBox"], withTools ? 0 : -1) << deleted.text;
   if (storage_.starts_with("\\\\"))
     printf("[ note     ] VirtualBox: deleting all clones in %s took %llu ms\n", storage_.c_str(), took);
 

@@ -73,7 +73,12 @@ TEST_P(SlowToolTest, TheWindowGetsItsMessagesWhileTheToolRuns) {
   testing_support::WriteFileBytes(sandbox_.RootFile("master\\master.vmx"), "config.version = \"8\"\n");
   const std::string storage = sandbox_.RootFile("clones\\");
   CreateDirectoryA(storage.c_str(), nullptr);
-  for (const char* clone : {"0", "1"}) CreateDirectoryA((storage + clone).c_str(), nullptr);
+  for (const std::string clone : {"0", "1"}) {
+    CreateDirectoryA((storage + clone).c_str(), nullptr);
+    // Machines to start; the clone command makes its own.
+    if (std::string(row.func) == "Vm_PowerON")
+      testing_support::WriteFileBytes(storage + clone + "\\" + clone + ".vmx", "config.version = \"8\"\n");
+  }
   const nlohmann::ordered_json settings = {{"InstallationPath", StandinTool("vmrun.exe")},
                                            {"MasterPath", sandbox_.RootFile("master\\master.vmx")},
                                            {"StoragePath", storage},

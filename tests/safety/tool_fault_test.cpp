@@ -1,8 +1,9 @@
 // Hypervisor tools that fail, print junk or print nothing (the stand-ins'
 // STANDIN_FAULT): every command that runs a tool still answers as promised.
-// The tools' exit codes and the output of the state-changing commands are
-// never looked at, so those commands answer exactly as with a working tool;
-// the list and status commands answer from what can be read, which here is
+// A run that fails (exit code not 0) fails its machine, with the tool's words
+// in the reply's outcomes; junk or nothing with exit code 0 is a run that did
+// its work, so the state-changing commands answer as with a working tool. The
+// list and status commands answer from what can be read, which here is
 // nothing. In any case the reply is well-formed, nothing crashes or hangs,
 // and no file is lost or changed beyond what the command itself writes.
 
@@ -28,6 +29,17 @@ using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 const char* const kFaults[] = {"fail", "garbage", "silent"};
+
+constexpr char kFailText[] = "The operation failed (STANDIN_FAULT=fail)";
+
+// What each machine's outcome is under the fault (members in the reply's order): failed with the stand-in's
+// words for "fail", done otherwise.
+nlohmann::ordered_json Outcomes(bool failing, std::initializer_list<std::pair<int, const char*>> machines) {
+  nlohmann::ordered_json outcomes = nlohmann::ordered_json::array();
+  for (const auto& [id, name] : machines)
+    outcomes.push_back({{"error", failing ? kFailText : ""}, {"id", id}, {"name", name}, {"ok", !failing}});
+  return outcomes;
+}
 
 // Runs one command after another in a sandbox with the tools faulted, and
 // checks after each which files changed.
@@ -105,29 +117,42 @@ TEST_P(VmwareToolFaultTest, EveryCommandAnswersAsPromised) {
     list["data"].push_back(Json::Document{
         {"id", id}, {"name", "web" + n}, {"path", storage + n + "\\" + n + ".vmx"}, {"state", "unknown"}});
   }
+  // vmrun's answer is no list of running machines: the reply says why.
+  const bool failing = std::string(GetParam()) == "fail";
+  const std::string whyNoList =
+      failing ? kFailText
+              : "vmrun's answer is not a list of running machines (it does not begin with \"Total running VMs:\").";
   EXPECT_EQ(Faulted("getlists", {}, 1, {"bootlist.json", "1.vdat", "dir.vlist", "list.dat"}),
-            ExpectedReply(200, {{"reslist", Json::SerializeCompact(list)}}, "getlists", kSuccessText));
+            ExpectedReply(200, {{"error", whyNoList}, {"reslist", Json::SerializeCompact(list)}}, "getlists",
+                          kSuccessText));
   EXPECT_EQ(FileText("bootlist.json"), Json::SerializeCompact(list));
 
-  // The clone command runs its five lines and answers true, whatever vmrun did.
-  EXPECT_EQ(Faulted("Vm_Start_Cloning", {{"number", 2}}, 5, {}),
-            ExpectedReply(200, {{"state", true}}, "Vm_Start_Cloning", kCloneOkText));
+  // The clone command takes the snapshot; when that fails no clone is tried.
+  EXPECT_EQ(Faulted("Vm_Start_Cloning", {{"number", 2}}, failing ? 2 : 5, {}),
+            ExpectedReply(failing ? -1 : 200,
+                          {{"outcomes", Outcomes(failing, {{0, "web0"}, {1, "web1"}})}, {"state", !failing}},
+                          "Vm_Start_Cloning", failing ? kCloneFailedText : kCloneOkText));
 
   EXPECT_EQ(Faulted("Vm_PowerON", {{"type", 0}, {"VmxId", 0}}, 4, {}),
-            ExpectedReply(200, {{"state", true}}, "Vm_PowerON", kSuccessText));
+            ExpectedReply(failing ? -1 : 200,
+                          {{"outcomes", Outcomes(failing, {{0, "web0"}, {1, "web1"}})}, {"state", !failing}},
+                          "Vm_PowerON", failing ? kExecFailedText : kSuccessText));
 
-  // Suspending one clone records it as paused in the list, as promised, even
-  // though vmrun did not do it; the next refresh corrects it.
+  // Suspending one clone records it as paused in the list, as promised, when
+  // vmrun did not refuse; the next refresh corrects it.
   EXPECT_EQ(Faulted("Vm_Pause", {{"type", 1}, {"VmxId", 1}}, 1, {"bootlist.json"}),
-            ExpectedReply(200, {{"state", true}}, "Vm_Pause", kSuccessText));
-  list["data"][1]["state"] = "paused";
+            ExpectedReply(failing ? -1 : 200, {{"outcomes", Outcomes(failing, {{1, "web1"}})}, {"state", !failing}},
+                          "Vm_Pause", failing ? kExecFailedText : kSuccessText));
+  if (!failing) list["data"][1]["state"] = "paused";
   EXPECT_EQ(FileText("bootlist.json"), Json::SerializeCompact(list));
 
   // Deleting all: the clone folders and the list go; vmrun's stop lines and
-  // the Workstation restart (through the real command interpreter) fail.
+  // the Workstation restart (through the real command interpreter) fail, and
+  // a stop refused is no failure of the deletion.
   EXPECT_EQ(Faulted("Vm_Delete", {{"type", 0}}, 2,
                     {"bootlist.json", storage + "0", storage + "0\\0.vmx", storage + "1", storage + "1\\1.vmx"}),
-            ExpectedReply(200, {{"state", true}}, "Vm_Delete", kSuccessText));
+            ExpectedReply(200, {{"outcomes", Outcomes(false, {{0, "web0"}, {1, "web1"}})}, {"state", true}},
+                          "Vm_Delete", kSuccessText));
   EXPECT_EQ(ReadFileBytes(storage + "iso\\keep.txt"), "the user's");
 }
 
@@ -172,27 +197,41 @@ TEST_P(VboxToolFaultTest, EveryCommandAnswersAsPromised) {
     EXPECT_FALSE(testing_support::FileExists(sandbox_.ProgramFile("vboxSelectList.json")));
   }
 
-  // The status list reads the three values from the tool's answer: with no
-  // answer to read, the state is empty (unknown) and the machine's uuid and
-  // path stay, so it can still be powered off and deleted.
-  for (auto& record : list["data"]) record["state"] = "";
-  EXPECT_EQ(Faulted("getStatusVBoxlist", {}, 6, {"vboxBootlist.json", "consoletemp.ctemp"}),
+  // The status list reads the values from the tool's one answer: with no
+  // answer to read, the state is unknown and the machine's uuid and path
+  // stay, so it can still be powered off and deleted.
+  const bool failing = std::string(GetParam()) == "fail";
+  for (auto& record : list["data"]) record["state"] = "unknown";
+  EXPECT_EQ(Faulted("getStatusVBoxlist", {}, 1, {"vboxBootlist.json", "consoletemp.ctemp"}),
             ExpectedReply(200, {{"Rsultvboxlist", Json::SerializeCompact(list)}}, "getStatusVBoxlist", kSuccessText));
   EXPECT_EQ(FileText("vboxBootlist.json"), Json::SerializeCompact(list));
 
   EXPECT_EQ(Faulted("startVBox", {{"type", 0}, {"id", 0}}, 2, {}),
-            ExpectedReply(200, {{"startVBox", 0}}, "startVBox", kSuccessText));
+            ExpectedReply(failing ? -1 : 200,
+                          {{"outcomes", Outcomes(failing, {{0, "vm0"}, {1, "vm1"}})}, {"startVBox", failing ? -1 : 0}},
+                          "startVBox", failing ? kExecFailedText : kSuccessText));
 
-  // A new batch replaces the list with the requested clones, as promised.
-  EXPECT_EQ(Faulted("cloneVBox", {{"number", 2}}, 4, {"vboxBootlist.json"}),
-            ExpectedReply(200, {{"RsultseLectlist", 0}}, "cloneVBox", kCloneOkText));
-  for (auto& record : list["data"]) record["uuid"] = record["path"] = record["state"] = "dbug";
+  // A new batch reads the master's state first. When the tool fails there,
+  // no clone is made and the list stays; otherwise the list is replaced with
+  // the requested clones, as promised.
+  EXPECT_EQ(Faulted("cloneVBox", {{"number", 2}}, failing ? 1 : 5, {"vboxBootlist.json"}),
+            ExpectedReply(failing ? -1 : 200,
+                          {{"RsultseLectlist", failing ? -1 : 0},
+                           {"outcomes", Outcomes(failing, {{0, "vm0"}, {1, "vm1"}})}},
+                          "cloneVBox", failing ? kCloneFailedText : kCloneOkText));
+  if (!failing) {
+    for (auto& record : list["data"]) record["uuid"] = record["path"] = record["state"] = "dbug";
+  }
   EXPECT_EQ(FileText("vboxBootlist.json"), Json::SerializeCompact(list));
 
   // Deleting all: the list goes; the machines' folders, which the tool did
-  // not empty, stay with everything in them.
-  EXPECT_EQ(Faulted("delVBox", {{"type", 0}, {"id", 0}}, 6, {"vboxBootlist.json"}),
-            ExpectedReply(200, {{"delVBox", 0}}, "delVBox", kSuccessText));
+  // not empty, stay with everything in them. Clones the tool would not
+  // unregister stay listed, their snapshots kept.
+  EXPECT_EQ(Faulted("delVBox", {{"type", 0}, {"id", 0}}, failing ? 4 : 6, {"vboxBootlist.json"}),
+            ExpectedReply(failing ? -1 : 200,
+                          {{"delVBox", failing ? -1 : 0}, {"outcomes", Outcomes(failing, {{0, "vm0"}, {1, "vm1"}})}},
+                          "delVBox", failing ? kExecFailedText : kSuccessText));
+  if (failing) EXPECT_EQ(FileText("vboxBootlist.json"), Json::SerializeCompact(list));
 }
 
 std::string FaultName(const ::testing::TestParamInfo<const char*>& info) {

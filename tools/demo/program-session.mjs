@@ -69,8 +69,7 @@ export async function startProgram({ build = path.join(ROOT, 'build'), locale = 
   const address = server ? `${server.origin}/${page}` : OWN_PAGE;
   const program = spawn(path.join(build, 'wine-run'), [path.join(folder, 'tarnwick.exe'), ...(server ? [address] : [])], {
     cwd: folder,
-    // STANDIN_VBOX_VERSION: VirtualBox 6.1 takes the program's --live snapshot of a stopped master.
-    env: { ...wine, STANDIN_STATE: windowsPath(path.join(folder, 'standin-state')), STANDIN_VBOX_VERSION: '6.1',
+    env: { ...wine, STANDIN_STATE: windowsPath(path.join(folder, 'standin-state')),
            TARNWICK_BROWSER: path.join(ROOT, 'tools/browser/chromium-under-wine'),
            TARNWICK_DEVTOOLS_PORT: String(DEBUGGING_PORT) },
     stdio: 'ignore',

@@ -1,0 +1,21 @@
+#include "support/scratch_file.h"
+
+#include <share.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* file) const { fclose(file); }
+};
+
+}  // namespace
+
+void WriteScratchText(const std::string& fileName, const std::string& text) {
+  const std::unique_ptr<FILE, FileCloser> file(_fsopen(fileName.c_str(), "w", _SH_DENYNO));
+  if (!file) return;
+  fwrite(text.data(), 1, text.size(), file.get());
+  fflush(file.get());
+}
