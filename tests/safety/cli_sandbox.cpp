@@ -15,7 +15,6 @@ CliSandbox::CliSandbox() {
 }
 
 std::vector<std::string> CliSandbox::StandinEnvironment() const {
-  // VirtualBox 6.1: it takes the product's --live snapshot of a stopped master.
   return {"STANDIN_LOG=" + StandinLog(), "STANDIN_STATE=" + StandinFolder()};
 }
 
