@@ -239,7 +239,8 @@ TEST_F(CloneRefusalTest, NamesTheCodePageCarriesAreCloned) {
   WriteFileBytes(ProgramFile("VMwarePrefs.json"), Json{{"Prefs", Json::array({vmware})}}.dump());
   const Json cloned = Reply(R"({"func":"Vm_Start_Cloning","tag":1,"data":{"number":1}})");
   EXPECT_EQ(cloned["code"], 200) << cloned.dump();
-  EXPECT_EQ(cloned["data"], (Json{{"state", true}}));
+  EXPECT_EQ(cloned["data"]["state"], true);
+  EXPECT_EQ(cloned["data"]["outcomes"], (Json::array({{{"error", ""}, {"id", 0}, {"name", local + "0"}, {"ok", true}}})));
   EXPECT_NE(StandinLog().find(" -cloneName=" + Utf8ToAnsi(local) + "0\n"), std::string::npos) << StandinLog();
 
   DeleteFileA(ProgramFile("standin.log").c_str());
@@ -254,7 +255,9 @@ TEST_F(CloneRefusalTest, NamesTheCodePageCarriesAreCloned) {
   WriteFileBytes(ProgramFile("VBoxPrefs.json"), Json{{"Prefs", Json::array({vbox})}}.dump());
   const Json vboxCloned = Reply(R"({"func":"cloneVBox","tag":1,"data":{"number":1}})");
   EXPECT_EQ(vboxCloned["code"], 200) << vboxCloned.dump();
-  EXPECT_EQ(vboxCloned["data"], (Json{{"RsultseLectlist", 0}}));
+  EXPECT_EQ(vboxCloned["data"]["RsultseLectlist"], 0);
+  EXPECT_EQ(vboxCloned["data"]["outcomes"],
+            (Json::array({{{"error", ""}, {"id", 0}, {"name", local + "0"}, {"ok", true}}})));
   EXPECT_NE(StandinLog().find(" --name=\"" + Utf8ToAnsi(local) + "0\" "), std::string::npos) << StandinLog();
 }
 
