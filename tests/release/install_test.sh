@@ -67,7 +67,7 @@ zip_files=$(unzip -Z1 "$zip" | grep -v '/$' | sed 's|^Tarnwick/||' | LC_ALL=C so
 check "the zip holds exactly the release files under Tarnwick/: got
 $(unzip -Z1 "$zip")" [ "$zip_files" = "$expected_files" ]
 check "every zip entry is under Tarnwick/" [ -z "$(unzip -Z1 "$zip" | grep -v '^Tarnwick/')" ]
-msi_files=$(msiinfo export "$msi" File | tail -n +4 | cut -f3 | LC_ALL=C sort)
+msi_files=$(msiinfo export "$msi" File | tr -d '\r' | tail -n +4 | cut -f3 | LC_ALL=C sort)
 check "the installer holds the release files: got $msi_files" \
   [ "$msi_files" = "$(echo "$expected_files" | sed 's|.*/||' | LC_ALL=C sort)" ]
 
@@ -81,7 +81,7 @@ u = lambda s: s.encode('utf-16-le')
 sys.exit(0 if re.search(re.escape(u('ProductVersion')) + b'(\0\0)+' + re.escape(u(sys.argv[2])) + b'\0\0', data) else 1)
 PY
 done
-product_code() { msiinfo export "$1" Property | awk -F'\t' '$1 == "ProductCode" { print $2 }'; }
+product_code() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }'; }
 current_code=$(product_code "$msi")
 older_code=$(product_code "$older_msi")
 check "each version is its own product" [ "$current_code" != "$older_code" ]
@@ -133,15 +133,38 @@ check "after the upgrade the folder holds the release files and the user's: got 
   [ "$(installed_files)" = "$(printf '%s\n' $expected_files $user_files | LC_ALL=C sort)" ]
 
 # --- the installed program shows its page and answers ---------------------------------
-TARNWICK_BROWSER="$root/tools/browser/chromium-under-wine" TARNWICK_DEVTOOLS_PORT=2088 \
-  wine "$program_dir/tarnwick.exe" >"$work/tarnwick.log" 2>&1 </dev/null &
-program=$!
-node "$root/tests/release/page_check.mjs" "$version" || { kill "$program" 2>/dev/null; fail "the installed program did not show its page and answer"; }
-# It quits on the page's "close"; its browser follows it, and the debugging
-# port must be free again before the next program starts.
-for _ in $(seq 1 120); do kill -0 "$program" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$program" 2>/dev/null && { kill "$program"; fail "the program did not quit on the page's close"; }
-for _ in $(seq 1 120); do (exec 3<>/dev/tcp/127.0.0.1/2088) 2>/dev/null || break; sleep 0.25; done
+# As the Start-menu shortcut starts it (no address). A program that takes its
+# page from a page server at its default address finds none there; then ui/ is
+# served here and the program started again with that address.
+ui_server=
+run_program() {
+  TARNWICK_BROWSER="$root/tools/browser/chromium-under-wine" TARNWICK_DEVTOOLS_PORT=2088 \
+    wine "$program_dir/tarnwick.exe" "$@" >>"$work/tarnwick.log" 2>&1 </dev/null &
+  program=$!
+  page_status=0
+  node "$root/tests/release/page_check.mjs" "$version" || page_status=$?
+}
+# The program is gone (on the page's "close", or ended here) and so is its
+# browser, which frees the debugging port for the next program.
+program_gone() {
+  for _ in $(seq 1 120); do kill -0 "$program" 2>/dev/null || break; sleep 0.25; done
+  kill -0 "$program" 2>/dev/null && return 1
+  for _ in $(seq 1 120); do (exec 3<>/dev/tcp/127.0.0.1/2088) 2>/dev/null || return 0; sleep 0.25; done
+  return 1
+}
+run_program
+if [ "$page_status" = 3 ]; then
+  wineserver -k; wineserver -p
+  program_gone || fail "the program without a page did not end"
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$root/ui" >"$work/ui-server.log" 2>&1 &
+  ui_server=$!
+  for _ in $(seq 1 40); do grep -q ' port [0-9]' "$work/ui-server.log" && break; sleep 0.25; done
+  ui_port=$(grep -o ' port [0-9]*' "$work/ui-server.log" | head -1 | cut -d' ' -f3)
+  run_program "http://127.0.0.1:$ui_port/index.html"
+fi
+[ -n "$ui_server" ] && kill "$ui_server"
+[ "$page_status" = 0 ] || { wineserver -k; fail "the installed program did not show its page and answer"; }
+program_gone || fail "the program did not quit on the page's close"
 before=$(sums)   # as the program left them (its start-up requests may rewrite a clone list)
 
 # --- uninstall ---------------------------------------------------------------------------

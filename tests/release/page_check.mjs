@@ -1,16 +1,13 @@
 // node page_check.mjs VERSION
 //
 // Reads the page of a running Tarnwick through its browser's debugging port
-// (2088, asked for with TARNWICK_DEVTOOLS_PORT): the page must be shown with
-// VERSION in its version label, and the program must answer a request from it
-// ("getversions" with ProgramVersion VERSION). Then it asks the program to
-// quit ("close" without tray). Exits 0 when all of that holds.
-//
-// A program that shows the page from the default address of a page server
-// rather than from inside itself finds nothing there; ui/ is then served here
-// and the page opened from it.
+// (2088, asked for with TARNWICK_DEVTOOLS_PORT): the program must answer a
+// request from the page ("getversions" with ProgramVersion VERSION) and the
+// page's version label must show VERSION. Then it asks the program to quit
+// ("close" without tray). Exits 0 when all of that holds, 1 when not, and 3
+// when the program shows no page of its own (its default address is a page
+// server's that nothing serves): the caller then serves ui/ and tries again.
 import { createRequire } from 'node:module';
-import { startServer } from '../page/support/static-server.mjs';
 
 const require = createRequire(new URL('../page/package.json', import.meta.url));
 const { chromium } = require('playwright-core');
@@ -28,44 +25,49 @@ async function poll(what, check, timeoutMs) {
   }
 }
 
-// 'ready' (the page answered its start-up requests), 'missing' (a loaded
-// document that is not Tarnwick's page, e.g. the browser's error page) or
-// undefined while still loading.
-const pageState = (page) => page.evaluate(() => {
-  if (document.body?.dataset.ready === 'true') return 'ready';
-  if (document.readyState === 'complete' && !document.getElementById('version')) return 'missing';
-  return undefined;
-});
+// The program's page among the browser's tabs (the browser's own first tab
+// stays blank), and its state: 'ready' (it answered its start-up requests),
+// 'missing' (a loaded document that is not Tarnwick's page, such as the
+// browser's error page, or nothing but blank tabs 15 s after connecting: a
+// load that failed leaves them so) or undefined while still loading.
+async function programPage(browser, connected) {
+  const pages = browser.contexts().flatMap((c) => c.pages()).filter((p) => p.url() !== 'about:blank');
+  if (pages.length === 0) return Date.now() - connected > 15000 ? { state: 'missing', url: 'about:blank' } : undefined;
+  const page = pages[0];
+  const state = await page.evaluate(() => {
+    if (document.body?.dataset.ready === 'true') return 'ready';
+    return document.readyState === 'complete' && !document.getElementById('version') ? 'missing' : undefined;
+  });
+  return state && { state, page, url: page.url() };
+}
 
-let server;
 let browser;
 try {
   browser = await poll('the debugging port', () => chromium.connectOverCDP('http://127.0.0.1:2088', { timeout: 5000 }), 60000);
-  const page = await poll('a page', async () => browser.contexts().flatMap((c) => c.pages())[0], 30000);
-  if (await poll('the page to load', () => pageState(page), 60000) === 'missing') {
-    server = await startServer();
-    console.log(`page_check: no page at ${page.url()}; serving ui/ at ${server.origin}`);
-    await page.goto(`${server.origin}/index.html`);
-    await poll('the served page to be ready', async () => await pageState(page) === 'ready', 60000);
+  const connected = Date.now();
+  const { state, page, url } = await poll('the page to load', () => programPage(browser, connected), 90000);
+  if (state === 'missing') {
+    console.log(`page_check: no page of the program's own (at ${url})`);
+    process.exitCode = 3;
+  } else {
+    const reply = await page.evaluate(() => new Promise((resolve) => {
+      if (typeof window.js_api_cross_call !== 'function') return resolve('no js_api_cross_call in the page');
+      window.js_api_cross_call(JSON.stringify({ func: 'getversions', tag: 41, data: {} }), (text) => resolve(JSON.parse(text)));
+      setTimeout(() => resolve('no reply in 20 s'), 20000);
+    }));
+    if (reply?.code !== 200 || reply.tag !== 41 || reply.data?.ProgramVersion !== version) {
+      throw new Error(`unexpected getversions reply: ${JSON.stringify(reply)}`);
+    }
+    const label = await page.textContent('#version');
+    if (!label.includes(version)) throw new Error(`the version label says "${label}", not ${version}`);
+    console.log(`page_check: page shown, label "${label.trim()}", getversions answered ProgramVersion ${version}`);
+
+    // No callback: the program ends before it could answer.
+    await page.evaluate(() => window.js_api_cross_call(JSON.stringify({ func: 'close', tag: 42, data: { tray: false } })));
   }
-
-  const label = await page.textContent('#version');
-  if (!label.includes(version)) throw new Error(`the version label says "${label}", not ${version}`);
-
-  const reply = JSON.parse(await page.evaluate(() => new Promise((resolve) => {
-    window.js_api_cross_call(JSON.stringify({ func: 'getversions', tag: 41, data: {} }), resolve);
-  })));
-  if (reply.code !== 200 || reply.tag !== 41 || reply.data?.ProgramVersion !== version) {
-    throw new Error(`unexpected getversions reply ${JSON.stringify(reply)}`);
-  }
-  console.log(`page_check: page shown, label "${label.trim()}", getversions answered ProgramVersion ${version}`);
-
-  // No callback: the program ends before it could answer.
-  await page.evaluate(() => window.js_api_cross_call(JSON.stringify({ func: 'close', tag: 42, data: { tray: false } })));
 } catch (error) {
   console.error(`page_check: ${error.message}`);
   process.exitCode = 1;
 } finally {
   await browser?.close().catch(() => {});   // only the connection
-  await server?.close();
 }
