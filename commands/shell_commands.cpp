@@ -2,6 +2,8 @@
 
 #include <io.h>
 
+#include "program_version.h"
+
 #include "commands/installed_tool.h"
 #include "commands/result_texts.h"
 #include "commands/shell_choosers.h"
@@ -17,7 +19,10 @@ namespace ShellCommands {
 
 namespace {
 
+// The page's established version text, kept as it was; the program's own
+// version (the one its version resource and installer carry) goes beside it.
 constexpr char kVersionNumber[] = "1.0.1 Standard";
+constexpr char kProgramVersion[] = TARNWICK_VERSION_TEXT;
 
 ShellChoosers& Choosers(CommandEnvironment& environment) {
   return environment.choosers ? *environment.choosers : SystemShellChoosers();
@@ -86,6 +91,7 @@ void GetVersion(const LenientValue& data, ScriptReply& reply, CommandEnvironment
                              data["NamePrefix"].AsString(), data["StartIntervalTime"].AsInt());
   }
   reply.data["VersionNumber"] = kVersionNumber;
+  reply.data["ProgramVersion"] = kProgramVersion;
   reply.Succeed(ResultText::kVersion);
 }
 

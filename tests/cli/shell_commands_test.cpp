@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "program_version.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace {
@@ -18,6 +19,7 @@ void ExpectVersionReply(const nlohmann::ordered_json& reply) {
   EXPECT_EQ(reply["code"], 200);
   EXPECT_EQ(reply["msg"], "Get the Version");
   EXPECT_EQ(reply["data"]["VersionNumber"], "1.0.1 Standard");
+  EXPECT_EQ(reply["data"]["ProgramVersion"], TARNWICK_VERSION_TEXT);
 }
 
 TEST_F(CliTest, GetVersionsCreatesSettingsOnlyForAnInstalledHypervisor) {

@@ -22,7 +22,7 @@ test('start: window centred, getversions with both sets of defaults, forms fille
   ]);
   assert.equal(typeof versions.data.CloneNumber, 'number');
   assert.equal(typeof versions.data.StartIntervalTime, 'number');
-  assert.match(await app.page.textContent('#version'), /1\.0\.1 Standard/);
+  assert.match(await app.page.textContent('#version'), /1\.2\.3/);  // the program's version, not the fixed text
 
   const page = app.page;
   assert.equal(await page.inputValue('#vm-InstallationPath'), VMWARE_PREFS.InstallationPath);
@@ -37,6 +37,19 @@ test('start: window centred, getversions with both sets of defaults, forms fille
   assert.equal(await page.inputValue('#vb-StoragePath'), VBOX_PREFS.StoragePath);
   assert.equal(await page.isChecked('#vb-CloneTypy input[value="link"]'), true);
   assert.deepEqual(app.problems, []);
+});
+
+test('version label: the program version when the reply has one, else the version text', async () => {
+  const cases = [
+    // today's program: the version from its build
+    { reply: { VersionNumber: '1.0.1 Standard', ProgramVersion: '1.2.3' }, label: /1\.2\.3/ },
+    // a program from before ProgramVersion was answered
+    { reply: { VersionNumber: '1.0.1 Standard' }, label: /1\.0\.1 Standard/ },
+  ];
+  for (const { reply, label } of cases) {
+    const app = await open({ replies: { getversions: ok(reply, MSG.VERSION) } });
+    assert.match(await app.page.textContent('#version'), label);
+  }
 });
 
 test('first run: no saved settings leaves the defaults in the forms and reads no lists', async () => {

@@ -137,7 +137,10 @@ function showVersion(text) {
 async function start() {
   await placeWindow(run);
   const versions = await run('getversions', { ...VMWARE_DEFAULTS, ...VBOX_DEFAULTS }, { quiet: true });
-  if (versions.ok && typeof versions.data?.VersionNumber === 'string') showVersion(versions.data.VersionNumber);
+  // The program's own version (as its installer and file properties give it);
+  // a program from before it was reported gives only its version text.
+  const programVersion = versions.data?.ProgramVersion ?? versions.data?.VersionNumber;
+  if (versions.ok && typeof programVersion === 'string') showVersion(programVersion);
   await vmware.loadSettings();
   const vboxReady = await vbox.loadSettings();
   await vmware.refreshWhenSetUp();

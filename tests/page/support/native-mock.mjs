@@ -63,7 +63,7 @@ export const DISPATCHER_REPLIES = {
   move_begin: ok(null),
   move_end: ok(null),
   desktop_size: ok({ w: 1920, h: 1080 }),
-  getversions: ok({ VersionNumber: '1.0.1 Standard' }, MSG.VERSION),
+  getversions: ok({ VersionNumber: '1.0.1 Standard', ProgramVersion: '1.2.3' }, MSG.VERSION),
   openUrl: failed(''),
   Vm_Clone_Settings: ok({ launch_time: 1733900000 }),
   Vm_shoose_dir: ok({ installpath: '"E:\\VMware\\vmrun.exe"' }),
