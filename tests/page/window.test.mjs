@@ -55,7 +55,7 @@ test('quit asks first, then sends close with tray false and expects no reply', a
 test('the help dialog opens documentation through openUrl, whose -1 is no failure', async () => {
   const app = await open({ language: 'en' });
   await app.page.click('#btn-help');
-  assert.match(await app.dialog().textContent(), /1\.0\.1 Standard/);
+  assert.match(await app.dialog().textContent(), /Version: 1\.2\.3/);
   const request = await app.expectRequest('openUrl', () => app.page.click('.dialog .link-btn >> nth=1'));
   assert.equal(request.data.url, 'https://www.virtualbox.org/manual/');
   await app.page.locator('#toasts .toast-info', { hasText: 'Asked Windows to open https://www.virtualbox.org/manual/' }).waitFor();
