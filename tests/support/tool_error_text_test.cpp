@@ -7,17 +7,9 @@
 
 #include "support/machine_result.h"
 #include "support/tool_error_text.h"
+#include "tests/common/finished_run.h"
 
 namespace {
-
-ToolRun FinishedRun(unsigned long exitCode, const std::string& out, const std::string& err) {
-  ToolRun run;
-  run.started = true;
-  run.exitCode = exitCode;
-  run.out = out;
-  run.err = err;
-  return run;
-}
 
 struct Case {
   const char* name;

@@ -10,6 +10,7 @@
 #include "support/path_key.h"
 #include "support/text_encoding.h"
 #include "vmware/vmware_running_list.h"
+#include "tests/common/finished_run.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ std::string Answer(const std::vector<std::string>& paths) {
   std::string text = "Total running VMs: " + std::to_string(paths.size()) + "\r\n";
   for (const std::string& path : paths) text += path + "\r\n";
   return text;
-}
-
-ToolRun FinishedRun(unsigned long exitCode, const std::string& out, const std::string& err = "") {
-  ToolRun run;
-  run.started = true;
-  run.exitCode = exitCode;
-  run.out = out;
-  run.err = err;
-  return run;
 }
 
 struct Case {
