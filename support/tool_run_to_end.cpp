@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "support/inherited_handle_list.h"
 #include "support/message_pump.h"
 #include "support/win_handle.h"
 
@@ -103,20 +104,27 @@ class OutputStream {
 };
 
 WinHandle StartHidden(const std::string& commandLine, HANDLE output, HANDLE error, unsigned long& startError) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-  startup.wShowWindow = SW_HIDE;
-  startup.hStdInput = nullptr;  // the tools read none; a read of it fails at once instead of waiting
-  startup.hStdOutput = output;
-  startup.hStdError = error;
+  // The tool inherits its two output pipes and nothing else of ours: not the
+  // browser's connection, nor the pipes of a tool started meanwhile from
+  // another thread, which it would otherwise keep open for as long as it runs.
+  InheritedHandleList inherited({output, error});
+  if (!inherited.Get()) {
+    startError = GetLastError();
+    return WinHandle();
+  }
+  STARTUPINFOEXA startup{};
+  startup.StartupInfo.cb = sizeof(startup);
+  startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+  startup.StartupInfo.wShowWindow = SW_HIDE;
+  startup.StartupInfo.hStdInput = nullptr;  // the tools read none; a read of it fails at once instead of waiting
+  startup.StartupInfo.hStdOutput = output;
+  startup.StartupInfo.hStdError = error;
+  startup.lpAttributeList = inherited.Get();
   PROCESS_INFORMATION started{};
   std::string mutableLine = commandLine;
-  // Every inheritable handle goes to the child, not only these two: a process
-  // started from another thread meanwhile would hold our write ends as well.
-  // Hence one tool at a time, from one thread.
-  if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                      &startup, &started)) {
+  if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE,
+                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo,
+                      &started)) {
     startError = GetLastError();
     return WinHandle();
   }

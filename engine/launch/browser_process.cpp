@@ -17,6 +17,7 @@
 #include "engine/launch/wine_unix_path.h"
 #include "engine/net/pipe_message_stream.h"
 #include "engine/net/socket_message_stream.h"
+#include "support/inherited_handle_list.h"
 
 namespace {
 
@@ -42,45 +43,15 @@ int MillisecondsLeft(Clock::time_point deadline) {
       0, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count()));
 }
 
-// Startup information that hands the child exactly these handles: the
-// browser must hold none of Tarnwick's other handles. Without any, it gets
-// no standard handles either; with some, the list (which standard handles
-// would have to be part of) leaves them out.
-class InheritedHandles {
- public:
-  explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
-    startup_.StartupInfo.cb = sizeof(startup_);
-    if (handles_.empty()) {
-      startup_.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-      startup_.StartupInfo.hStdInput = startup_.StartupInfo.hStdOutput = startup_.StartupInfo.hStdError =
-          INVALID_HANDLE_VALUE;
-      return;
-    }
-    SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    attributes_.resize(size);
-    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_.data());
-    if (InitializeProcThreadAttributeList(list, 1, 0, &size) &&
-        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
-                                  handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
-      startup_.lpAttributeList = list;
-    }
-  }
-  ~InheritedHandles() {
-    if (startup_.lpAttributeList) DeleteProcThreadAttributeList(startup_.lpAttributeList);
-  }
-  InheritedHandles(const InheritedHandles&) = delete;
-  InheritedHandles& operator=(const InheritedHandles&) = delete;
-
-  STARTUPINFOW* startup() { return &startup_.StartupInfo; }
-  DWORD flags() const { return startup_.lpAttributeList ? EXTENDED_STARTUPINFO_PRESENT : 0; }
-  bool inherit() const { return !handles_.empty(); }
-
- private:
-  std::vector<HANDLE> handles_;
-  std::vector<char> attributes_;
-  STARTUPINFOEXW startup_{};
-};
+// Startup information for a browser that gets no standard handles (and, as
+// it is started without inheritance, no other handle of ours).
+STARTUPINFOW NoStandardHandles() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = INVALID_HANDLE_VALUE;
+  return startup;
+}
 
 // One anonymous pipe; only the end given to the browser is inheritable.
 struct BrowserPipe {
@@ -146,10 +117,10 @@ BrowserStartResult BrowserProcess::LaunchUnixProgram(const BrowserOptions& optio
   std::wstring environment = EnvironmentWith({{kPipePortVariable, std::to_wstring(bridge_.port())},
                                               {kPipeSecretVariable, std::wstring(bridge_.secret().begin(),
                                                                                  bridge_.secret().end())}});
-  InheritedHandles none({});
+  STARTUPINFOW startup = NoStandardHandles();
   PROCESS_INFORMATION started{};
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
-                      environment.data(), nullptr, none.startup(), &started))
+                      environment.data(), nullptr, &startup, &started))
     return Failed(BrowserStartFailure::kCannotStart,
                   "cannot start " + options.program + " (error " + std::to_string(GetLastError()) + ")");
   running_ = true;
@@ -159,11 +130,12 @@ BrowserStartResult BrowserProcess::LaunchUnixProgram(const BrowserOptions& optio
     process_.Reset(started.hProcess);
     WinHandle thread(started.hThread);
   }
-  SocketHandle connection = bridge_.AcceptWrapper(deadline_);
+  WrapperConnections connections = bridge_.AcceptWrapper(deadline_);
   bridge_.Close();
-  if (!connection)
+  if (!connections)
     return Failed(BrowserStartFailure::kNoAnswer, options.program + " did not connect its pipe in time");
-  return AwaitFirstAnswer(options, std::make_unique<SocketMessageStream>(std::move(connection)));
+  lifeline_ = std::move(connections.lifeline);
+  return AwaitFirstAnswer(options, std::make_unique<SocketMessageStream>(std::move(connections.pipe)));
 }
 
 BrowserStartResult BrowserProcess::LaunchWindowsProgram(const BrowserOptions& options,
@@ -173,12 +145,18 @@ BrowserStartResult BrowserProcess::LaunchWindowsProgram(const BrowserOptions& op
     return Failed(BrowserStartFailure::kCannotStart, "no pipe for the browser could be made");
   std::wstring commandLine = BrowserCommandLine(
       options, userDataArgument, HandleNumber(commands.read.Get()) + "," + HandleNumber(answers.write.Get()));
-  InheritedHandles handles({commands.read.Get(), answers.write.Get()});
+  // The browser inherits its two pipe ends and nothing else of ours (no
+  // standard handles either: the list would have to name them).
+  InheritedHandleList handles({commands.read.Get(), answers.write.Get()});
+  if (!handles.Get()) return Failed(BrowserStartFailure::kCannotStart, "the browser's handles could not be listed");
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof(startup);
+  startup.lpAttributeList = handles.Get();
   PROCESS_INFORMATION started{};
   // Suspended, so it is in the job before it can start processes of its own.
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                      CREATE_SUSPENDED | CREATE_NO_WINDOW | handles.flags(), nullptr, nullptr, handles.startup(),
-                      &started))
+                      CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                      &startup.StartupInfo, &started))
     return Failed(BrowserStartFailure::kCannotStart,
                   "cannot start " + options.program + " (error " + std::to_string(GetLastError()) + ")");
   running_ = true;
@@ -244,6 +222,7 @@ void BrowserProcess::Stop() {
     process_.Close();
   }
   bridge_.Close();
+  lifeline_.Close();  // the wrapper has seen the pipe's end by now; this is for the case it has not
   job_.Close();
   userData_.Release();
   port_ = 0;

@@ -2,8 +2,8 @@
 // The running browser that Tarnwick's page is rendered by, and the pipe it is
 // driven over. The object owns the browser: it ends when the object goes, and
 // also when Tarnwick's process ends without running any clean-up (a job
-// object on Windows; under Wine the pipe itself, whose end Chromium does not
-// outlive). Single-threaded; not copyable or movable, as the browser's
+// object on Windows; under Wine the wrapper, when the pipe or a second
+// connection, the lifeline, ends). Single-threaded; not copyable or movable, as the browser's
 // lifetime is tied to the object's.
 
 #include <cstdint>
@@ -69,6 +69,7 @@ class BrowserProcess {
   WinsockSession winsock_;
   KillOnCloseJob job_;
   PipeBridgeListener bridge_;
+  SocketHandle lifeline_;  // under Wine: the wrapper ends the browser when it closes
   WinHandle process_;  // empty for a Unix program under Wine, which has no handle
   UserDataFolder userData_;
   uint16_t port_ = 0;

@@ -64,18 +64,28 @@ bool PipeBridgeListener::Open() {
   return IsOpen();
 }
 
-SocketHandle PipeBridgeListener::AcceptWrapper(Clock::time_point deadline) {
+SocketHandle PipeBridgeListener::AcceptOne(Clock::time_point deadline) {
   while (listener_ && Clock::now() < deadline) {
     if (!Readable(listener_.Get(), std::min(deadline, Clock::now() + std::chrono::milliseconds(100)))) continue;
     SocketHandle connection(accept(listener_.Get(), nullptr, nullptr));
     if (!connection) continue;
+    // An accepted socket can be inherited whatever the listener was (Wine:
+    // always). A child holding a copy would keep the browser running after
+    // Tarnwick's end.
+    if (!SetHandleInformation(reinterpret_cast<HANDLE>(connection.Get()), HANDLE_FLAG_INHERIT, 0)) continue;
     // An accepted socket is blocking whatever the listener was.
-    if (SendsSecret(connection.Get(), secret_, std::min(deadline, Clock::now() + kSecretWait))) {
-      Close();
-      return connection;
-    }
+    if (SendsSecret(connection.Get(), secret_, std::min(deadline, Clock::now() + kSecretWait))) return connection;
   }
   return {};
+}
+
+WrapperConnections PipeBridgeListener::AcceptWrapper(Clock::time_point deadline) {
+  WrapperConnections taken;
+  taken.pipe = AcceptOne(deadline);
+  if (taken.pipe) taken.lifeline = AcceptOne(deadline);
+  if (!taken) return {};
+  Close();
+  return taken;
 }
 
 void PipeBridgeListener::Close() {

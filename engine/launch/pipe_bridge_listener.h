@@ -4,8 +4,11 @@
 // pipe ends a loopback connection to Tarnwick instead. Only the wrapper can
 // complete it: it is told the port and a random secret in its environment,
 // and a connection whose first bytes are not that secret is dropped. The
-// listener closes as soon as the wrapper's connection is in, so nothing
-// listens while Tarnwick runs.
+// wrapper connects twice: first the pipe, then a lifeline that carries
+// nothing. The lifeline's end tells the wrapper that Tarnwick has gone even
+// when the pipe's does not come (Wine can keep a socket of an ended process
+// open while an I/O request of it is still outstanding). The listener closes
+// as soon as both are in, so nothing listens while Tarnwick runs.
 
 #include <chrono>
 #include <cstdint>
@@ -17,16 +20,23 @@
 inline constexpr wchar_t kPipePortVariable[] = L"TARNWICK_PIPE_PORT";
 inline constexpr wchar_t kPipeSecretVariable[] = L"TARNWICK_PIPE_SECRET";
 
+struct WrapperConnections {
+  SocketHandle pipe;      // Chromium's pipe, past the secret
+  SocketHandle lifeline;  // never read or written; closed when Tarnwick has done with the browser
+  explicit operator bool() const { return pipe && lifeline; }
+};
+
 class PipeBridgeListener {
  public:
   // Listens on a port the system picks and makes a new secret. False when
   // either fails (Winsock must be started).
   bool Open();
 
-  // Waits until a connection that starts with the secret comes in, or the
-  // time-out passes (an empty handle then). Other connections are dropped.
-  // On success the listener is closed: no second connection is possible.
-  SocketHandle AcceptWrapper(std::chrono::steady_clock::time_point deadline);
+  // Waits until the wrapper's two connections, each starting with the
+  // secret, are in, or the time-out passes (empty handles then). Other
+  // connections are dropped. On success the listener is closed: no further
+  // connection is possible. Neither connection is inherited by children.
+  WrapperConnections AcceptWrapper(std::chrono::steady_clock::time_point deadline);
 
   void Close();
   bool IsOpen() const { return static_cast<bool>(listener_); }
@@ -34,6 +44,8 @@ class PipeBridgeListener {
   const std::string& secret() const { return secret_; }
 
  private:
+  SocketHandle AcceptOne(std::chrono::steady_clock::time_point deadline);
+
   SocketHandle listener_;
   uint16_t port_ = 0;
   std::string secret_;  // lowercase hex

@@ -89,7 +89,8 @@ bool WebSocketClient::Connect(const std::string& url, int timeoutMs) {
   if (!FillRandom(keyBytes, sizeof keyBytes) || !FillRandom(&maskState_, sizeof maskState_)) return false;
   const std::string key = Base64Encode(std::string_view(reinterpret_cast<const char*>(keyBytes), sizeof keyBytes));
 
-  SocketHandle socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  // Not inherited: a child holding a copy would keep the connection open.
+  SocketHandle socket(WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT));
   if (!socket) return false;
   // Non-blocking from here on: the connect waits under our own time-out, and
   // reads must never block whether or not the caller uses WSAAsyncSelect.

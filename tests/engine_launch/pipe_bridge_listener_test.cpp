@@ -1,7 +1,7 @@
 // Under Wine the browser's pipe reaches Tarnwick over a loopback connection,
 // and only the wrapper that was told the secret may make it: a local program
 // that connects first, with anything else, must get nothing, and once the
-// wrapper's connection is in nothing can connect at all.
+// wrapper's two connections are in nothing can connect at all.
 
 #include "engine/launch/pipe_bridge_listener.h"
 
@@ -41,18 +41,28 @@ TEST(PipeBridgeListener, OnlyTheConnectionThatSendsTheSecretIsTakenAndThenNothin
   const std::string secret = listener.secret();
   EXPECT_EQ(secret.size(), 64u);
 
-  // Wrong bytes of the right length, then the secret with a first message after it.
+  // Wrong bytes of the right length, then the wrapper's pipe (the secret with
+  // a first message after it) and its lifeline.
   SocketHandle intruder = ConnectAndSend(port, std::string(secret.size(), 'x'));
-  SocketHandle wrapper = ConnectAndSend(port, secret + "hello");
+  SocketHandle wrapperPipe = ConnectAndSend(port, secret + "hello");
+  SocketHandle wrapperLifeline = ConnectAndSend(port, secret);
   ASSERT_TRUE(intruder);
-  ASSERT_TRUE(wrapper);
+  ASSERT_TRUE(wrapperPipe);
+  ASSERT_TRUE(wrapperLifeline);
 
-  SocketHandle taken = listener.AcceptWrapper(std::chrono::steady_clock::now() + seconds(10));
+  WrapperConnections taken = listener.AcceptWrapper(std::chrono::steady_clock::now() + seconds(10));
   ASSERT_TRUE(taken);
-  EXPECT_EQ(Receive(taken), "hello") << "the connection taken is the wrapper's, past its secret";
+  EXPECT_EQ(Receive(taken.pipe), "hello") << "the pipe taken is the wrapper's first connection, past its secret";
   EXPECT_EQ(Receive(intruder), "(closed)") << "the intruder's connection is dropped";
+  for (const SocketHandle* connection : {&taken.pipe, &taken.lifeline}) {
+    DWORD flags = 0;
+    ASSERT_TRUE(GetHandleInformation(reinterpret_cast<HANDLE>(connection->Get()), &flags));
+    EXPECT_EQ(flags & HANDLE_FLAG_INHERIT, 0u) << "a child process could keep the browser running";
+  }
+  taken.lifeline.Close();
+  EXPECT_EQ(Receive(wrapperLifeline), "(closed)") << "the wrapper sees the lifeline end";
   EXPECT_FALSE(listener.IsOpen());
-  EXPECT_FALSE(LoopbackPortAnswers(port)) << "something still listens after the wrapper's connection";
+  EXPECT_FALSE(LoopbackPortAnswers(port)) << "something still listens after the wrapper's connections";
 
   // A second, fresh listener has a different secret.
   PipeBridgeListener another;
@@ -66,6 +76,7 @@ TEST(PipeBridgeListener, WithoutTheWrapperNothingIsTakenByTheTimeOut) {
   ASSERT_TRUE(listener.Open());
   SocketHandle closedEarly = ConnectAndSend(listener.port(), listener.secret().substr(0, 10));
   closedEarly.Close();  // part of the secret, then gone
+  SocketHandle pipeAlone = ConnectAndSend(listener.port(), listener.secret());  // no lifeline follows
   EXPECT_FALSE(listener.AcceptWrapper(std::chrono::steady_clock::now() + seconds(1)));
 }
 

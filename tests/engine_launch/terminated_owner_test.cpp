@@ -23,6 +23,10 @@
 namespace {
 
 constexpr wchar_t kChildFlag[] = L"--twk-browser-owner";
+// A child of the copy that only waits: started with inheritance, as a tool
+// is, it holds every inheritable handle of the copy for as long as it runs.
+constexpr wchar_t kLingererFlag[] = L"--twk-lingerer";
+constexpr DWORD kLingerMs = 40000;
 constexpr UINT kBrowserAnswered = 0;
 constexpr UINT kBrowserFailed = 1;
 
@@ -42,14 +46,30 @@ BrowserOptions OwnerOptions(const std::wstring& kind) {
   return options;
 }
 
-// The relaunched copy: <program> --twk-browser-owner <kind> <port> <profile folder>.
-// Starts the browser and ends itself the hard way, as Tarnwick ends.
-UINT ActAsOwner(const std::wstring& kind, const std::wstring& port, const std::wstring& profile) {
+// Starts this program as a lingerer that inherits what the caller can hand down.
+void StartLingerer() {
+  std::wstring commandLine = L"\"" + Utf8ToUtf16(AnsiToUtf8(testing_support::TestProgramPath())) + L"\" " +
+                             kLingererFlag;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started{};
+  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                     &startup, &started)) {
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+  }
+}
+
+// The relaunched copy: <program> --twk-browser-owner <kind> <port> <profile folder> <lingerer: 0 or 1>.
+// Starts the browser (and a lingerer if asked) and ends itself the hard way,
+// as Tarnwick ends.
+UINT ActAsOwner(const std::wstring& kind, const std::wstring& port, const std::wstring& profile, bool lingerer) {
   BrowserOptions options = OwnerOptions(kind);
   options.debuggingPort = static_cast<uint16_t>(std::wcstoul(port.c_str(), nullptr, 10));
   options.userDataFolder = Utf16ToUtf8(profile);
   BrowserProcess browser;
   const BrowserStartResult started = browser.Start(options);  // its pipe stays open to the end
+  if (lingerer) StartLingerer();
   const UINT code = started.ok() ? kBrowserAnswered : kBrowserFailed;
   TerminateProcess(GetCurrentProcess(), code);
   return code;
@@ -59,10 +79,16 @@ UINT ActAsOwner(const std::wstring& kind, const std::wstring& port, const std::w
 [[maybe_unused]] const bool childModeChecked = [] {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments && count == 5 && std::wstring(arguments[1]) == kChildFlag) {
+  if (arguments && count == 6 && std::wstring(arguments[1]) == kChildFlag) {
     const std::wstring kind = arguments[2], port = arguments[3], profile = arguments[4];
+    const bool lingerer = std::wstring(arguments[5]) == L"1";
     LocalFree(arguments);
-    ExitProcess(ActAsOwner(kind, port, profile));
+    ExitProcess(ActAsOwner(kind, port, profile, lingerer));
+  }
+  if (arguments && count == 2 && std::wstring(arguments[1]) == kLingererFlag) {
+    LocalFree(arguments);
+    Sleep(kLingerMs);
+    ExitProcess(0);
   }
   LocalFree(arguments);
   return false;
@@ -72,11 +98,16 @@ struct OwnerCase {
   const char* what;
   const wchar_t* kind;
   bool needsWine;
+  bool lingerer;  // the copy leaves a child behind that inherited its handles
 };
 
 const OwnerCase kOwnerCases[] = {
-    {"Chromium under Wine, held by its pipe", kThroughWrapper, true},
-    {"a Windows browser, held by the job object", kWindowsStandIn, false},
+    {"Chromium under Wine, held by its pipe", kThroughWrapper, true, false},
+    {"a Windows browser, held by the job object", kWindowsStandIn, false, false},
+    // The child must not hold the browser's connection (or pipe ends): the
+    // browser would live as long as the child does.
+    {"Chromium under Wine, a child of the owner running on", kThroughWrapper, true, true},
+    {"a Windows browser, a child of the owner running on", kWindowsStandIn, false, true},
 };
 
 TEST(TerminatedOwner, TheBrowserEndsWithTheProcessThatStartedIt) {
@@ -90,7 +121,7 @@ TEST(TerminatedOwner, TheBrowserEndsWithTheProcessThatStartedIt) {
 
     std::wstring commandLine = L"\"" + Utf8ToUtf16(AnsiToUtf8(testing_support::TestProgramPath())) + L"\" " +
                                kChildFlag + L" " + c.kind + L" " + std::to_wstring(port) + L" \"" +
-                               Utf8ToUtf16(AnsiToUtf8(profile)) + L"\"";
+                               Utf8ToUtf16(AnsiToUtf8(profile)) + L"\" " + (c.lingerer ? L"1" : L"0");
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};

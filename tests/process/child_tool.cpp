@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +41,14 @@ UINT MarkAndFail(const std::string& markerPath) {
   return 1;
 }
 
+// Writes "held" to the handle of that number, if this process has it.
+UINT WriteToHandle(const std::string& number) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::strtoull(number.c_str(), nullptr, 10)));
+  DWORD written = 0;
+  WriteFile(handle, "held", 4, &written, nullptr);
+  return 0;
+}
+
 UINT ActOut(const std::string& mode) {
   const std::string name = mode.substr(0, mode.find(':'));
   const std::string argument = mode.find(':') == std::string::npos ? "" : mode.substr(mode.find(':') + 1);
@@ -59,6 +68,7 @@ UINT ActOut(const std::string& mode) {
   }
   if (name == "zero") return Print(STD_OUTPUT_HANDLE, std::string("abc\0def", 7)) ? 0 : 1;
   if (name == "mark-and-fail") return MarkAndFail(argument);
+  if (name == "write-handle") return WriteToHandle(argument);
   return 99;  // an unknown mode: a typo in a test
 }
 

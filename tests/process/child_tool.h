@@ -9,6 +9,7 @@
 //   zero                  prints "abc", a zero byte, "def"
 //   mark-and-fail:<path>  sleeps 1 s, creates the file <path> (to the end of the
 //                         command line), exits with code 1
+//   write-handle:<number> writes "held" to the handle of that number, if it has one
 
 #include <cstddef>
 #include <string>

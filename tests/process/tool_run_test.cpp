@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
 #include "tests/common/test_support.h"
+#include "support/win_handle.h"
 #include "tests/process/child_tool.h"
 
 namespace {
@@ -76,6 +78,21 @@ TEST(RunToolToEnd, ReturnsAfterTheToolEndedWithItsExitCode) {
   EXPECT_EQ(run.exitCode, 1u);
   EXPECT_FALSE(run.Succeeded());
   EXPECT_TRUE(FileExists(marker));
+}
+
+TEST(RunToolToEnd, TheToolInheritsNoHandleButItsOutputs) {
+  // An inheritable handle of ours, as the browser's connection or another
+  // tool's pipe would be: the tool must not get it.
+  SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inheritable, 0));
+  WinHandle reader(readEnd), writer(writeEnd);
+  const ToolRun run = RunToolToEnd(
+      child_tool::CommandLine("write-handle:" + std::to_string(reinterpret_cast<uintptr_t>(writer.Get()))));
+  EXPECT_TRUE(run.Succeeded());
+  DWORD waiting = 0;
+  ASSERT_TRUE(PeekNamedPipe(reader.Get(), nullptr, 0, nullptr, &waiting, nullptr));
+  EXPECT_EQ(waiting, 0u) << "the tool wrote to a handle it should not have had";
 }
 
 }  // namespace
