@@ -5,6 +5,7 @@
 #include "app/program_identity.h"
 #include "engine/launch/http_get.h"
 #include "engine/launch/loopback_socket.h"
+#include "support/inherited_handle_list.h"
 
 namespace {
 
@@ -99,16 +100,21 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& argume
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   WinHandle output(CreateFileA(outputFile.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = INVALID_HANDLE_VALUE;
-  startup.hStdOutput = startup.hStdError = output.Get();
+  // tarnwick.exe gets its output file and nothing else of ours: not the test
+  // runner's pipes, which anything left of it would otherwise keep open.
+  InheritedHandleList inherited({output.Get()});
+  STARTUPINFOEXA startup{};
+  startup.StartupInfo.cb = sizeof(startup);
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = INVALID_HANDLE_VALUE;
+  startup.StartupInfo.hStdOutput = startup.StartupInfo.hStdError = output.Get();
+  startup.lpAttributeList = inherited.Get();
   std::string commandLine = "\"" + program + "\" " + arguments;
   const std::string folder = program.substr(0, program.find_last_of('\\') + 1);
   PROCESS_INFORMATION started{};
-  if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
-                     &started)) {
+  if (inherited.Get() &&
+      CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                     folder.c_str(), &startup.StartupInfo, &started)) {
     process_.Reset(started.hProcess);
     CloseHandle(started.hThread);
   }
@@ -117,7 +123,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& argume
 ChildProcess::~ChildProcess() {
   if (!process_) return;
   if (WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) TerminateProcess(process_.Get(), 1);
-  WaitForSingleObject(process_.Get(), INFINITE);
+  // Bounded, so a process that cannot be ended fails the test instead of hanging the run.
+  EXPECT_EQ(WaitForSingleObject(process_.Get(), 60000), WAIT_OBJECT_0) << "tarnwick.exe could not be ended";
 }
 
 std::optional<DWORD> ChildProcess::WaitForExit(int timeoutMs) {
