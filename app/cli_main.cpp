@@ -3,7 +3,8 @@
 //   tarnwick-cli.exe [--callback N] < request.json
 //
 // The request text is read whole from standard input; the reply text goes to
-// standard output (nothing when N is 0) and diagnostics to standard error.
+// standard output (nothing when N is 0); diagnostics and a line per machine
+// step of a batch (app/cli_progress.h) go to standard error.
 // Settings and list files are read and written beside the executable.
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/cli_progress.h"
 #include "commands/dispatcher.h"
 #include "support/diagnostics.h"
 #include "support/program_directory.h"
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
 
   CommandEnvironment environment;
   environment.launchTime = static_cast<int64_t>(time(nullptr));
+  CliProgress progress(stderr);
+  environment.steps = &progress;
 
   const std::string request = ReadAll(stdin);
   const std::optional<std::string> reply = RunScriptCall(callbackId, &request, environment);

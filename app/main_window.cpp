@@ -9,13 +9,33 @@
 #include "browser/page_call.h"
 #include "commands/dispatcher.h"
 
+MainWindow::MainWindow(TrayIcon& tray, CommandEnvironment& environment)
+    : tray_(tray), environment_(environment), worker_(*this, environment) {
+  environment_.queue = &worker_;  // for "cancel"
+}
+
 bool MainWindow::OnScriptCall(CefRefPtr<CefProcessMessage> message) {
   const std::optional<PageCall> call = message ? ReadPageCall(*message) : std::nullopt;
   if (!call) return true;
-  const std::optional<std::string> reply =
-      RunScriptCall(call->callbackId, call->request ? &*call->request : nullptr, environment_);
-  if (reply) SendScriptReply(call->callbackId, ReplyTextToUtf16(*reply).c_str());
+  const std::string* requestText = call->request ? &*call->request : nullptr;
+  ScriptRequest request = ReadScriptRequest(requestText);
+  const CommandRow* row = requestText ? FindCommand(request.func) : nullptr;
+  if (row && row->thread == CommandThread::kWorker) {
+    worker_.Enqueue(call->callbackId, std::move(request));
+    return true;
+  }
+  const ScriptReply reply = requestText ? RunCommand(row, request, environment_) : ScriptReply{};
+  if (call->callbackId != 0)
+    SendScriptReply(call->callbackId, ReplyTextToUtf16(ReplyText(request.func, request.tag, reply)).c_str());
   return true;
+}
+
+void MainWindow::Reply(int callbackId, const std::string& replyText) {
+  SendScriptReply(callbackId, ReplyTextToUtf16(replyText).c_str());
+}
+
+void MainWindow::Evaluate(const std::string& script) {
+  EvalScript(std::wstring(script.begin(), script.end()).c_str());  // plain ASCII
 }
 
 LRESULT MainWindow::OnWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled) {

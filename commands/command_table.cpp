@@ -7,48 +7,59 @@
 
 namespace {
 
+constexpr CommandThread kWindow = CommandThread::kWindow;
+constexpr CommandThread kWorker = CommandThread::kWorker;
+
 // In the page's order of comparison (names are distinct, so the order never
 // changes the outcome).
 const CommandRow kCommands[] = {
     // The window
-    {"show", WindowCommands::Show},
-    {"minimize", WindowCommands::Minimize},
-    {"close", WindowCommands::Close},
-    {"move_begin", WindowCommands::BeginDrag},
-    {"move_end", WindowCommands::EndDrag},
-    {"desktop_size", WindowCommands::DesktopSize},
+    {"show", WindowCommands::Show, kWindow},
+    {"minimize", WindowCommands::Minimize, kWindow},
+    {"close", WindowCommands::Close, kWindow},
+    {"move_begin", WindowCommands::BeginDrag, kWindow},
+    {"move_end", WindowCommands::EndDrag, kWindow},
+    {"desktop_size", WindowCommands::DesktopSize, kWindow},
     // VMware Workstation
-    {"Vm_Clone_Settings", VmwareCommands::SaveSettings},
-    {"Vm_shoose_dir", ShellCommands::ChooseVmrunFolder},
-    {"Vm_Start_Cloning", VmwareCommands::CloneMachines},
-    {"Vm_PowerON", VmwareCommands::StartMachines},
-    {"Vm_Reboot", VmwareCommands::ResetMachines},
-    {"Vm_Pause", VmwareCommands::SuspendMachines},
-    {"Vm_UnPause", VmwareCommands::UnpauseMachines},
-    {"Vm_Shutdown", VmwareCommands::StopMachines},
-    {"Vm_Delete", VmwareCommands::DeleteMachines},
-    {"FileDialog", ShellCommands::ChooseMasterFile},
-    {"Vm_shoose", ShellCommands::ChooseStorageFolder},
-    {"resultjson", VmwareCommands::LoadSettingsText},
-    {"getlists", VmwareCommands::RefreshCloneList},
-    {"openUrl", ShellCommands::OpenUrl},
+    {"Vm_Clone_Settings", VmwareCommands::SaveSettings, kWorker},
+    {"Vm_shoose_dir", ShellCommands::ChooseVmrunFolder, kWindow},
+    {"Vm_Start_Cloning", VmwareCommands::CloneMachines, kWorker},
+    {"Vm_PowerON", VmwareCommands::StartMachines, kWorker},
+    {"Vm_Reboot", VmwareCommands::ResetMachines, kWorker},
+    {"Vm_Pause", VmwareCommands::SuspendMachines, kWorker},
+    {"Vm_UnPause", VmwareCommands::UnpauseMachines, kWorker},
+    {"Vm_Shutdown", VmwareCommands::StopMachines, kWorker},
+    {"Vm_Delete", VmwareCommands::DeleteMachines, kWorker},
+    {"FileDialog", ShellCommands::ChooseMasterFile, kWindow},
+    {"Vm_shoose", ShellCommands::ChooseStorageFolder, kWindow},
+    {"resultjson", VmwareCommands::LoadSettingsText, kWorker},
+    {"getlists", VmwareCommands::RefreshCloneList, kWorker},
+    {"openUrl", ShellCommands::OpenUrl, kWindow},
     // VirtualBox
-    {"VboxPreferences", VboxCommands::SaveSettings},
-    {"ResultVBoxPrefs", VboxCommands::LoadSettingsText},
-    {"getStatusVBoxlist", VboxCommands::RefreshStates},
-    {"resultseLectlist", VboxCommands::ListSelectable},
-    {"cloneVBox", VboxCommands::CloneMaster},
-    {"startVBox", VboxCommands::Start},
-    {"offVBox", VboxCommands::PowerOff},
-    {"restVBox", VboxCommands::Reset},
-    {"delVBox", VboxCommands::Delete},
-    {"unpauseVBox", VboxCommands::Pause},   // pauses
-    {"repauseVBox", VboxCommands::Resume},  // resumes
-    {"vbox_shoose_dir", ShellCommands::ChooseVBoxManageFolder},
+    {"VboxPreferences", VboxCommands::SaveSettings, kWorker},
+    {"ResultVBoxPrefs", VboxCommands::LoadSettingsText, kWorker},
+    {"getStatusVBoxlist", VboxCommands::RefreshStates, kWorker},
+    {"resultseLectlist", VboxCommands::ListSelectable, kWorker},
+    {"cloneVBox", VboxCommands::CloneMaster, kWorker},
+    {"startVBox", VboxCommands::Start, kWorker},
+    {"offVBox", VboxCommands::PowerOff, kWorker},
+    {"restVBox", VboxCommands::Reset, kWorker},
+    {"delVBox", VboxCommands::Delete, kWorker},
+    {"unpauseVBox", VboxCommands::Pause, kWorker},   // pauses
+    {"repauseVBox", VboxCommands::Resume, kWorker},  // resumes
+    {"vbox_shoose_dir", ShellCommands::ChooseVBoxManageFolder, kWindow},
     // Both
-    {"getversions", ShellCommands::GetVersion},
+    {"getversions", ShellCommands::GetVersion, kWindow},
+    {"cancel", ShellCommands::CancelCommand, kWindow},
 };
 
 }  // namespace
 
 std::span<const CommandRow> CommandTable() { return kCommands; }
+
+const CommandRow* FindCommand(const std::string& func) {
+  for (const CommandRow& row : kCommands) {
+    if (func == row.name) return &row;
+  }
+  return nullptr;
+}

@@ -3,14 +3,37 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/command_table.h"
 #include "commands/reply_writer.h"
 #include "commands/result_texts.h"
 #include "commands/request_reader.h"
 #include "support/diagnostics.h"
 #include "support/text_encoding.h"
 
-namespace {
+ScriptRequest ReadScriptRequest(const std::string* requestText) {
+  ScriptRequest request;
+  if (!requestText) return request;
+  Diagnostic("%s\n", requestText->c_str());
+  // A text that does not parse leaves no func and so answers as an unknown command.
+  request.root = ParseRequestText(*requestText);
+  const LenientValue root(request.root ? &*request.root : nullptr);
+  request.func = root["func"].AsString();
+  request.tag = root["tag"].AsInt();
+  return request;
+}
+
+ScriptReply RunCommand(const CommandRow* row, const ScriptRequest& request, CommandEnvironment& environment) {
+  ScriptReply reply;
+  if (!row) return reply;
+  const LenientValue root(request.root ? &*request.root : nullptr);
+  try {
+    row->handler(root["data"], reply, environment);
+  } catch (...) {
+    // Nothing a handler does may take the page's call down with it.
+    reply = ScriptReply{};
+    reply.Fail(ResultText::kExecFailed);
+  }
+  return reply;
+}
 
 std::string ReplyText(const std::string& func, int tag, const ScriptReply& reply) {
   nlohmann::ordered_json root = nlohmann::ordered_json::object();
@@ -22,34 +45,13 @@ std::string ReplyText(const std::string& func, int tag, const ScriptReply& reply
   return WriteStyledReply(root);
 }
 
-}  // namespace
-
 std::optional<std::string> RunScriptCall(int callbackId, const std::string* requestText,
                                          CommandEnvironment& environment) {
-  std::string func;
-  int tag = 0;
-  ScriptReply reply;
-  if (requestText) {
-    Diagnostic("%s\n", requestText->c_str());
-    // A text that does not parse leaves no func and so answers as an unknown command.
-    const std::optional<nlohmann::ordered_json> request = ParseRequestText(*requestText);
-    const LenientValue root(request ? &*request : nullptr);
-    func = root["func"].AsString();
-    tag = root["tag"].AsInt();
-    for (const CommandRow& row : CommandTable()) {
-      if (func != row.name) continue;
-      try {
-        row.handler(root["data"], reply, environment);
-      } catch (...) {
-        // Nothing a handler does may take the page's call down with it.
-        reply = ScriptReply{};
-        reply.Fail(ResultText::kExecFailed);
-      }
-      break;
-    }
-  }
+  const ScriptRequest request = ReadScriptRequest(requestText);
+  const ScriptReply reply =
+      requestText ? RunCommand(FindCommand(request.func), request, environment) : ScriptReply{};
   if (callbackId == 0) return std::nullopt;
-  return ReplyText(func, tag, reply);
+  return ReplyText(request.func, request.tag, reply);
 }
 
 std::wstring ReplyTextToUtf16(const std::string& replyText) {

@@ -14,6 +14,10 @@ inline constexpr char kNoVboxPrefs[] = "no file with VBoxPrefs.json!";
 inline constexpr char kNoVboxList[] = "no file with vboxBootlist.json!";
 inline constexpr char kSaveFailed[] = "failed";
 inline constexpr char kVersion[] = "Get the Version";
+// A command stopped by "cancel" before it was done.
+inline constexpr char kCancelled[] = "cancelled";
+// "cancel" naming a tag that nothing runs or waits under.
+inline constexpr char kNothingToCancel[] = "no running or waiting command has this tag";
 
 // Sentinels the page reads in place of a text or list it asked for.
 inline constexpr char kNoList[] = "-1";             // a list or settings text that is not there

@@ -95,4 +95,9 @@ void GetVersion(const LenientValue& data, ScriptReply& reply, CommandEnvironment
   reply.Succeed(ResultText::kVersion);
 }
 
+void CancelCommand(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  const bool found = environment.queue && environment.queue->Cancel(data["tag"].AsInt());
+  reply.Answer(found, ResultText::kOk, ResultText::kNothingToCancel);
+}
+
 }  // namespace ShellCommands

@@ -1,5 +1,5 @@
 #pragma once
-// Handlers of the page's dialog, shell and version commands.
+// Handlers of the page's dialog, shell and version commands, and of "cancel".
 
 #include "commands/script_call.h"
 
@@ -11,5 +11,6 @@ void ChooseStorageFolder(const LenientValue& data, ScriptReply& reply, CommandEn
 void ChooseMasterFile(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment);        // FileDialog
 void OpenUrl(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment);                 // openUrl
 void GetVersion(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment);              // getversions
+void CancelCommand(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment);           // cancel
 
 }  // namespace ShellCommands

@@ -17,12 +17,14 @@ namespace VboxCommands {
 
 namespace {
 
-using PowerOperation = std::optional<MachineResults> (*)(int type, int id);
+using PowerOperation = std::optional<MachineResults> (*)(int type, int id, BatchSteps& steps);
 
 // The result goes back under the command's own name: 0 when every clone did
 // as asked, -1 when the command was refused or a clone failed.
-void RunPowerOperation(PowerOperation operation, const char* func, const LenientValue& data, ScriptReply& reply) {
-  const std::optional<MachineResults> results = operation(data["type"].AsInt(), data["id"].AsInt());
+void RunPowerOperation(PowerOperation operation, const char* func, const LenientValue& data, ScriptReply& reply,
+                       CommandEnvironment& environment) {
+  const std::optional<MachineResults> results =
+      operation(data["type"].AsInt(), data["id"].AsInt(), environment.Steps());
   const bool ok =
       AnswerWithOutcomes(results, reply, ResultText::kOk, ResultText::kNoVboxList, ResultText::kExecFailed);
   reply.data[func] = ok ? 0 : ResultText::kFailedResult;
@@ -61,7 +63,7 @@ void ListSelectable(const LenientValue&, ScriptReply& reply, CommandEnvironment&
   reply.Answer(text.has_value(), ResultText::kOk, ResultText::kCloneFailed);
 }
 
-void CloneMaster(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
+void CloneMaster(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
   const LenientValue number = data["number"];
   // Without a settings file the operation answers -1 on its own, running nothing.
   if (VboxBackend::PrefsExist()) {
@@ -71,34 +73,34 @@ void CloneMaster(const LenientValue& data, ScriptReply& reply, CommandEnvironmen
       return;
     }
   }
-  const std::optional<MachineResults> results = VboxBackend::CloneFromMaster(number.AsInt());
+  const std::optional<MachineResults> results = VboxBackend::CloneFromMaster(number.AsInt(), environment.Steps());
   const bool ok =
       AnswerWithOutcomes(results, reply, ResultText::kCloneOk, ResultText::kCloneFailed, ResultText::kCloneFailed);
   reply.data["RsultseLectlist"] = ok ? 0 : ResultText::kFailedResult;
 }
 
-void Start(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  RunPowerOperation(VboxBackend::StartVms, "startVBox", data, reply);
+void Start(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  RunPowerOperation(VboxBackend::StartVms, "startVBox", data, reply, environment);
 }
 
-void PowerOff(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  RunPowerOperation(VboxBackend::PowerOffVms, "offVBox", data, reply);
+void PowerOff(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  RunPowerOperation(VboxBackend::PowerOffVms, "offVBox", data, reply, environment);
 }
 
-void Reset(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  RunPowerOperation(VboxBackend::ResetVms, "restVBox", data, reply);
+void Reset(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  RunPowerOperation(VboxBackend::ResetVms, "restVBox", data, reply, environment);
 }
 
-void Delete(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  RunPowerOperation(VboxBackend::DeleteVms, "delVBox", data, reply);
+void Delete(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  RunPowerOperation(VboxBackend::DeleteVms, "delVBox", data, reply, environment);
 }
 
-void Pause(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  RunPowerOperation(VboxBackend::PauseVms, "unpauseVBox", data, reply);
+void Pause(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  RunPowerOperation(VboxBackend::PauseVms, "unpauseVBox", data, reply, environment);
 }
 
-void Resume(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  RunPowerOperation(VboxBackend::ResumeVms, "repauseVBox", data, reply);
+void Resume(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  RunPowerOperation(VboxBackend::ResumeVms, "repauseVBox", data, reply, environment);
 }
 
 }  // namespace VboxCommands

@@ -28,14 +28,14 @@ void SaveSettings(const LenientValue& data, ScriptReply& reply, CommandEnvironme
   reply.Answer(saved, ResultText::kOk, ResultText::kSaveFailed);
 }
 
-void CloneMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
+void CloneMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
   const LenientValue number = data["number"];
   if (const auto refusal = CheckVmwareCloneInput(VmwareBackend::LoadStoredPrefs(), number)) {
     reply.data["state"] = false;
     AnswerRefusal(*refusal, reply);
     return;
   }
-  const MachineResults cloned = VmwareBackend::CloneVms(number.AsInt());
+  const MachineResults cloned = VmwareBackend::CloneVms(number.AsInt(), environment.Steps());
   reply.data["state"] =
       AnswerWithOutcomes(cloned, reply, ResultText::kCloneOk, ResultText::kCloneFailed, ResultText::kCloneFailed);
 }
@@ -51,30 +51,32 @@ void AnswerOperation(const std::optional<MachineResults>& results, ScriptReply& 
 
 }  // namespace
 
-void StartMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  AnswerOperation(VmwareBackend::StartVms(data["type"].AsInt(), data["VmxId"].AsInt()), reply);
+void StartMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  AnswerOperation(VmwareBackend::StartVms(data["type"].AsInt(), data["VmxId"].AsInt(), environment.Steps()), reply);
 }
 
-void ResetMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
+void ResetMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
   AnswerOperation(
-      VmwareBackend::ResetVms(data["type"].AsInt(), data["VmxId"].AsInt(), data["Restart_Type"].AsInt()), reply);
+      VmwareBackend::ResetVms(data["type"].AsInt(), data["VmxId"].AsInt(), data["Restart_Type"].AsInt(),
+                              environment.Steps()), reply);
 }
 
-void SuspendMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  AnswerOperation(VmwareBackend::SuspendVms(data["type"].AsInt(), data["VmxId"].AsInt()), reply);
+void SuspendMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  AnswerOperation(VmwareBackend::SuspendVms(data["type"].AsInt(), data["VmxId"].AsInt(), environment.Steps()), reply);
 }
 
-void UnpauseMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  AnswerOperation(VmwareBackend::UnpauseVms(data["type"].AsInt(), data["VmxId"].AsInt()), reply);
+void UnpauseMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  AnswerOperation(VmwareBackend::UnpauseVms(data["type"].AsInt(), data["VmxId"].AsInt(), environment.Steps()), reply);
 }
 
-void StopMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  AnswerOperation(VmwareBackend::StopVms(data["type"].AsInt(), data["VmxId"].AsInt(), data["off_Type"].AsInt()),
+void StopMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  AnswerOperation(VmwareBackend::StopVms(data["type"].AsInt(), data["VmxId"].AsInt(), data["off_Type"].AsInt(),
+                                         environment.Steps()),
                   reply);
 }
 
-void DeleteMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  AnswerOperation(VmwareBackend::DeleteVms(data["type"].AsInt(), data["VmxId"].AsInt()), reply);
+void DeleteMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
+  AnswerOperation(VmwareBackend::DeleteVms(data["type"].AsInt(), data["VmxId"].AsInt(), environment.Steps()), reply);
 }
 
 void RefreshCloneList(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {

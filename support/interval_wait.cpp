@@ -3,18 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "support/message_pump.h"
-
-void WaitHandlingMessages(int64_t seconds) {
-  if (seconds <= 0) return;
-  // A setting too large to count in milliseconds waits as long as can be counted.
-  constexpr uint64_t kLongest = std::numeric_limits<uint64_t>::max() / 2;
-  const uint64_t milliseconds = static_cast<uint64_t>(seconds) > kLongest / 1000 ? kLongest
-                                                                                 : static_cast<uint64_t>(seconds) * 1000;
-  WaitMillisecondsHandlingMessages(milliseconds);
-}
 
 void WaitMillisecondsHandlingMessages(uint64_t milliseconds) {
   if (milliseconds == 0) return;

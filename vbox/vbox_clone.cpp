@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/batch_steps.h"
 #include "support/command_line.h"
 #include "support/json_file.h"
 #include "support/text_encoding.h"
@@ -89,7 +90,7 @@ Json::Document NewRecord(const VboxPrefs& prefs, int i) {
 
 }  // namespace
 
-std::optional<MachineResults> CloneFromMaster(int count) {
+std::optional<MachineResults> CloneFromMaster(int count, BatchSteps& steps) {
   if (!PrefsExist()) return std::nullopt;
   const VboxPrefs prefs = LoadPrefs();
 
@@ -97,14 +98,18 @@ std::optional<MachineResults> CloneFromMaster(int count) {
   Json::Document records = Json::Document::array();
   if (count > 0) {
     const Master master = ReadMaster(prefs);
-    for (int i = 0; i < count; ++i) {
+    steps.Begin(count);
+    for (int i = 0; i < count && !steps.StopRequested(); ++i) {
+      const std::string name = AnsiToUtf8(CloneName(prefs.NamePrefix, i));
+      steps.Start(i, i, name);
       if (!master.query.ok) {
-        results.push_back(FailedMachine(i, AnsiToUtf8(CloneName(prefs.NamePrefix, i)), master.query.error));
+        results.push_back(FailedMachine(i, name, master.query.error));
         results.back().exitCode = master.query.exitCode;
-        continue;
+      } else {
+        results.push_back(MakeClone(prefs, master, i));
+        if (results.back().ok) records.push_back(NewRecord(prefs, i));
       }
-      results.push_back(MakeClone(prefs, master, i));
-      if (results.back().ok) records.push_back(NewRecord(prefs, i));
+      steps.Done(i, results.back());
     }
     // Nothing made: the clones listed before are still there and stay listed.
     if (records.empty()) return results;

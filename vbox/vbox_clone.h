@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "support/batch_steps.h"
 #include "support/machine_result.h"
 
 namespace VboxBackend {
@@ -18,7 +19,8 @@ namespace VboxBackend {
 // clones were requested and none was made the list stays as it was.
 // One result per requested clone, in order (each fails with the master's
 // error when its state cannot be read); nullopt without running anything
-// when VBoxPrefs.json is missing.
-std::optional<MachineResults> CloneFromMaster(int count);
+// when VBoxPrefs.json is missing. A stop asked for through steps ends the
+// batch before the next clone; the list then holds the clones made so far.
+std::optional<MachineResults> CloneFromMaster(int count, BatchSteps& steps = NoBatchSteps());
 
 }  // namespace VboxBackend

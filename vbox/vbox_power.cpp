@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "support/batch_steps.h"
 #include "support/command_line.h"
 #include "support/interval_wait.h"
 #include "support/json_file.h"
@@ -65,26 +67,40 @@ std::string PowerArguments(const PowerAction& action, const LineSpacing& spacing
          action.action;
 }
 
+// The chosen clones of the list, in its order (one at most for a single clone).
+std::vector<const Json::Document*> ChosenClones(const Json::Document& records, int type, int id) {
+  std::vector<const Json::Document*> chosen;
+  for (const Json::Document& record : records) {
+    if (!IsChosen(record, type, id)) continue;
+    chosen.push_back(&record);
+    if (type == kOneClone) break;
+  }
+  return chosen;
+}
+
 // Runs the action on the chosen clones of the list (a missing or unreadable
-// list has none).
-MachineResults RunOnClones(const VboxPrefs& prefs, const PowerAction& action, int type, int id) {
+// list has none), until a stop is asked for.
+MachineResults RunOnClones(const VboxPrefs& prefs, const PowerAction& action, int type, int id, BatchSteps& steps) {
   std::optional<Json::Document> list = ReadCloneList();
   Json::Document* records = list ? CloneRecords(*list) : nullptr;
   if (!records) return {};
   const LineSpacing& spacing = type == kEveryClone ? action.everyClone : kSingleSpaced;
+  const std::vector<const Json::Document*> chosen = ChosenClones(*records, type, id);
+  steps.Begin(static_cast<int>(chosen.size()));
   MachineResults results;
-  for (const Json::Document& record : *records) {
-    if (!IsChosen(record, type, id)) continue;
+  for (size_t i = 0; i < chosen.size() && !steps.StopRequested(); ++i) {
+    const Json::Document& record = *chosen[i];
+    steps.Start(static_cast<int>(i), IdOf(record), Json::GetString(record, "name"));
     const ToolRun run = RunVBoxManage(prefs, PowerArguments(action, spacing, Uuid(record)));
     results.push_back(ResultOfRun(IdOf(record), Json::GetString(record, "name"), run));
-    if (type == kOneClone) break;
+    steps.Done(static_cast<int>(i), results.back());
   }
   return results;
 }
 
-std::optional<MachineResults> ActOnListedClones(const PowerAction& action, int type, int id) {
+std::optional<MachineResults> ActOnListedClones(const PowerAction& action, int type, int id, BatchSteps& steps) {
   if (!CloneListExists() || !IsKnownType(type)) return std::nullopt;
-  return RunOnClones(LoadPrefs(), action, type, id);
+  return RunOnClones(LoadPrefs(), action, type, id, steps);
 }
 
 bool IsLockedRefusal(const ToolRun& run) {
@@ -127,15 +143,28 @@ MachineResult DeleteClone(const VboxPrefs& prefs, const Json::Document& record) 
   return result;
 }
 
-MachineResults DeleteEveryClone(const VboxPrefs& prefs) {
-  RunOnClones(prefs, kPowerOffAction, kEveryClone, 0);  // a running machine cannot be unregistered
+MachineResults DeleteEveryClone(const VboxPrefs& prefs, BatchSteps& steps) {
+  // The power offs are not reported as steps of their own, but may be cut
+  // short: then nothing is deleted.
+  QuietBatchSteps poweringOff(steps);
+  RunOnClones(prefs, kPowerOffAction, kEveryClone, 0, poweringOff);  // a running machine cannot be unregistered
+  if (steps.StopRequested()) return {};
   std::optional<Json::Document> list = ReadCloneList();
   Json::Document* records = list ? CloneRecords(*list) : nullptr;
   MachineResults results;
   Json::Document remaining = Json::Document::array();
   if (records) {
+    steps.Begin(static_cast<int>(records->size()));
+    int index = 0;
     for (const Json::Document& record : *records) {
+      // After a stop the clones not yet deleted stay listed, as they stay on disk.
+      if (steps.StopRequested()) {
+        remaining.push_back(record);
+        continue;
+      }
+      steps.Start(index, IdOf(record), Json::GetString(record, "name"));
       results.push_back(DeleteClone(prefs, record));
+      steps.Done(index++, results.back());
       if (!results.back().ok) remaining.push_back(record);
     }
   }
@@ -150,15 +179,18 @@ MachineResults DeleteEveryClone(const VboxPrefs& prefs) {
   return results;
 }
 
-MachineResults DeleteOneClone(const VboxPrefs& prefs, int id) {
+MachineResults DeleteOneClone(const VboxPrefs& prefs, int id, BatchSteps& steps) {
   std::optional<Json::Document> list = ReadCloneList();
-  RunOnClones(prefs, kPowerOffAction, kOneClone, id);
+  RunOnClones(prefs, kPowerOffAction, kOneClone, id, NoBatchSteps());
   if (!list) return {};  // an unreadable list is not overwritten
   MachineResults results;
   if (Json::Document* records = CloneRecords(*list)) {
     for (size_t i = 0; i < records->size(); ++i) {
       if (!IsChosen((*records)[i], kOneClone, id)) continue;
+      steps.Begin(1);
+      steps.Start(0, IdOf((*records)[i]), Json::GetString((*records)[i], "name"));
       results.push_back(DeleteClone(prefs, (*records)[i]));
+      steps.Done(0, results.back());
       if (results.back().ok) records->erase(i);
       break;
     }
@@ -169,20 +201,28 @@ MachineResults DeleteOneClone(const VboxPrefs& prefs, int id) {
 
 }  // namespace
 
-std::optional<MachineResults> StartVms(int type, int id) {
+std::optional<MachineResults> StartVms(int type, int id, BatchSteps& steps) {
   if (!PrefsExist() || !IsKnownType(type)) return std::nullopt;
-  return RunOnClones(LoadPrefs(), kStart, type, id);
+  return RunOnClones(LoadPrefs(), kStart, type, id, steps);
 }
 
-std::optional<MachineResults> PowerOffVms(int type, int id) { return ActOnListedClones(kPowerOffAction, type, id); }
-std::optional<MachineResults> PauseVms(int type, int id) { return ActOnListedClones(kPauseAction, type, id); }
-std::optional<MachineResults> ResumeVms(int type, int id) { return ActOnListedClones(kResumeAction, type, id); }
-std::optional<MachineResults> ResetVms(int type, int id) { return ActOnListedClones(kResetAction, type, id); }
+std::optional<MachineResults> PowerOffVms(int type, int id, BatchSteps& steps) {
+  return ActOnListedClones(kPowerOffAction, type, id, steps);
+}
+std::optional<MachineResults> PauseVms(int type, int id, BatchSteps& steps) {
+  return ActOnListedClones(kPauseAction, type, id, steps);
+}
+std::optional<MachineResults> ResumeVms(int type, int id, BatchSteps& steps) {
+  return ActOnListedClones(kResumeAction, type, id, steps);
+}
+std::optional<MachineResults> ResetVms(int type, int id, BatchSteps& steps) {
+  return ActOnListedClones(kResetAction, type, id, steps);
+}
 
-std::optional<MachineResults> DeleteVms(int type, int id) {
+std::optional<MachineResults> DeleteVms(int type, int id, BatchSteps& steps) {
   if (!CloneListExists() || !IsKnownType(type)) return std::nullopt;
   const VboxPrefs prefs = LoadPrefs();
-  return type == kEveryClone ? DeleteEveryClone(prefs) : DeleteOneClone(prefs, id);
+  return type == kEveryClone ? DeleteEveryClone(prefs, steps) : DeleteOneClone(prefs, id, steps);
 }
 
 }  // namespace VboxBackend

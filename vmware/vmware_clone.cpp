@@ -30,23 +30,26 @@ std::string CloneArguments(const VmwarePrefs& prefs, int i) {
 
 }  // namespace
 
-MachineResults CloneVms(int count) {
+MachineResults CloneVms(int count, BatchSteps& steps) {
   const VmwarePrefs prefs = LoadPrefs();
   const std::string deleteSnapshot = SnapshotArguments(prefs, kDeleteSnapshot);
   RunToolLine(prefs.InstallationPath, deleteSnapshot);  // one left by an earlier run, if any
   const MachineResult snapshot = ResultOfRun(-1, "", RunToolLine(prefs.InstallationPath, SnapshotArguments(prefs, kTakeSnapshot)));
 
   MachineResults results;
-  for (int i = 0; i < count; ++i) {
+  steps.Begin(count > 0 ? count : 0);
+  for (int i = 0; i < count && !steps.StopRequested(); ++i) {
     const std::string name = AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, i));
+    steps.Start(i, i, name);
     if (!snapshot.ok) {
       // Nothing to clone from: every clone would fail the same way.
       results.push_back(FailedMachine(i, name, snapshot.error));
       results.back().exitCode = snapshot.exitCode;
-      continue;
+    } else {
+      results.push_back(ResultOfRun(i, name, RunToolLine(prefs.InstallationPath, CloneArguments(prefs, i))));
+      DispatchWaitingMessages();
     }
-    results.push_back(ResultOfRun(i, name, RunToolLine(prefs.InstallationPath, CloneArguments(prefs, i))));
-    DispatchWaitingMessages();
+    steps.Done(i, results.back());
   }
   if (snapshot.ok) RunToolLine(prefs.InstallationPath, deleteSnapshot);
   return results;

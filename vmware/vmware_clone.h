@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/batch_steps.h"
 #include "support/machine_result.h"
 
 namespace VmwareBackend {
@@ -10,7 +11,9 @@ namespace VmwareBackend {
 // NamePrefix<i>, and removes the snapshot again. Window messages are handled
 // while the tool runs. One result per requested clone, in order: when the
 // snapshot could not be taken no clone is attempted and each fails with
-// vmrun's reason.
-MachineResults CloneVms(int count);
+// vmrun's reason. A stop asked for through steps ends the batch before the
+// next clone (the snapshot is still removed); the results are then those of
+// the clones attempted.
+MachineResults CloneVms(int count, BatchSteps& steps = NoBatchSteps());
 
 }  // namespace VmwareBackend

@@ -63,15 +63,23 @@ MachineResult RemoveCloneFolder(const VmwarePrefs& prefs, int id) {
 // puts it (StoragePath, n, "\", n, ".vmx"), named by the clone number as the
 // list names them, then the storage folder if that left it empty. Whatever
 // else the user keeps there stays, numbered folders without a clone included.
-MachineResults RemoveCloneFolders(const VmwarePrefs& prefs) {
+MachineResults RemoveCloneFolders(const VmwarePrefs& prefs, BatchSteps& steps) {
   const std::string& storagePath = prefs.StoragePath;
   if (storagePath.empty() || IsVolumeRoot(storagePath) || !IsFolder(storagePath)) return {};
   const std::optional<std::vector<std::string>> folders = SubfolderNames(storagePath);
   if (!folders) return {};
-  MachineResults results;
+  std::vector<int> clones;
   for (const std::string& name : *folders) {
     const std::optional<int> id = CloneIdOfFolder(name);
-    if (id && IsFile(CloneMachinePath(storagePath, *id))) results.push_back(RemoveCloneFolder(prefs, *id));
+    if (id && IsFile(CloneMachinePath(storagePath, *id))) clones.push_back(*id);
+  }
+  // Once removing has begun it goes to the end: the list goes with the folders.
+  steps.Begin(static_cast<int>(clones.size()));
+  MachineResults results;
+  for (size_t i = 0; i < clones.size(); ++i) {
+    steps.Start(static_cast<int>(i), clones[i], AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, clones[i])));
+    results.push_back(RemoveCloneFolder(prefs, clones[i]));
+    steps.Done(static_cast<int>(i), results.back());
   }
   RemoveDirectoryA(storagePath.c_str());  // fails, harmlessly, unless empty
   return results;
@@ -85,29 +93,37 @@ void SetInventoryAside() {
   MoveFileExA(inventory.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
-MachineResults DeleteAllClones(const VmwarePrefs& prefs) {
-  StopClones(prefs, kAllClones, 0, kHardStop);  // a clone that was not running refuses: no matter
+MachineResults DeleteAllClones(const VmwarePrefs& prefs, BatchSteps& steps) {
+  // The stops are not reported as steps of their own, but may be cut short:
+  // then nothing is removed.
+  QuietBatchSteps stopping(steps);
+  StopClones(prefs, kAllClones, 0, kHardStop, stopping);  // a clone that was not running refuses: no matter
+  if (steps.StopRequested()) return {};
   RunInCommandInterpreter(kEndWorkstation);
-  MachineResults results = RemoveCloneFolders(prefs);
+  MachineResults results = RemoveCloneFolders(prefs, steps);
   DeleteFileA(BootListPath().c_str());
   SetInventoryAside();
   RunInCommandInterpreter(kStartWorkstationMinimised);
   return results;
 }
 
-MachineResults DeleteOneClone(const VmwarePrefs& prefs, int vmxId) {
+MachineResults DeleteOneClone(const VmwarePrefs& prefs, int vmxId, BatchSteps& steps) {
   StopClones(prefs, kOneClone, vmxId, kHardStop);
   // Without a storage folder the clone's folder would be taken for \<n> at
   // the drive's root; no clone has a negative number.
   if (prefs.StoragePath.empty() || vmxId < 0) return {};
-  return {RemoveCloneFolder(prefs, vmxId)};
+  steps.Begin(1);
+  steps.Start(0, vmxId, AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, vmxId)));
+  MachineResult result = RemoveCloneFolder(prefs, vmxId);
+  steps.Done(0, result);
+  return {std::move(result)};
 }
 
 }  // namespace
 
-std::optional<MachineResults> DeleteVms(int type, int vmxId) {
-  if (type == kAllClones) return DeleteAllClones(LoadPrefs());
-  if (type == kOneClone) return DeleteOneClone(LoadPrefs(), vmxId);
+std::optional<MachineResults> DeleteVms(int type, int vmxId, BatchSteps& steps) {
+  if (type == kAllClones) return DeleteAllClones(LoadPrefs(), steps);
+  if (type == kOneClone) return DeleteOneClone(LoadPrefs(), vmxId, steps);
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "support/batch_steps.h"
 #include "support/machine_result.h"
 
 namespace VmwareBackend {
@@ -22,6 +23,10 @@ namespace VmwareBackend {
 // clone removed has a result: ok when its folder is gone, failed when
 // something in it could not be removed (in use, read-only), which then stays.
 // Any other type: nothing is stopped or removed, nullopt.
-std::optional<MachineResults> DeleteVms(int type, int vmxId);
+//
+// Steps: one per clone folder removed. A stop asked for while the clones are
+// being stopped ends type 0 before anything is removed; once removing has
+// begun it goes to the end.
+std::optional<MachineResults> DeleteVms(int type, int vmxId, BatchSteps& steps = NoBatchSteps());
 
 }  // namespace VmwareBackend

@@ -1,11 +1,12 @@
 #include "vmware/vmware_power.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
 
+#include "support/batch_steps.h"
 #include "support/command_line.h"
-#include "support/interval_wait.h"
 #include "support/text_encoding.h"
 #include "support/tool_line.h"
 #include "support/vmrun_words.h"
@@ -59,52 +60,63 @@ MachineResult RunForClone(const VmwarePrefs& prefs, int clone, const char* verb,
   return result;
 }
 
-// Runs the command for the selected clones; the caller has checked the selection.
-MachineResults RunForSelection(const VmwarePrefs& prefs, int type, int vmxId, const PowerCommand& command) {
-  if (type == kOneClone) return {RunForClone(prefs, vmxId, command.verb, command.lastWordForOne, 1)};
+// Runs the command for the selected clones; the caller has checked the
+// selection. A stop asked for ends the batch before the next clone.
+MachineResults RunForSelection(const VmwarePrefs& prefs, int type, int vmxId, const PowerCommand& command,
+                               BatchSteps& steps) {
+  if (type == kOneClone) {
+    steps.Begin(1);
+    steps.Start(0, vmxId, AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, vmxId)));
+    MachineResult result = RunForClone(prefs, vmxId, command.verb, command.lastWordForOne, 1);
+    steps.Done(0, result);
+    return {std::move(result)};
+  }
+  const int total = static_cast<int>(std::clamp<int64_t>(prefs.CloneNumber, 0, INT_MAX));
+  steps.Begin(total);
   MachineResults results;
-  for (int64_t clone = 0; clone < prefs.CloneNumber && clone <= INT_MAX; ++clone) {
-    results.push_back(
-        RunForClone(prefs, static_cast<int>(clone), command.verb, command.lastWordForAll, command.runsForAll));
-    WaitHandlingMessages(prefs.StartIntervalTime);
+  for (int clone = 0; clone < total && !steps.StopRequested(); ++clone) {
+    steps.Start(clone, clone, AnsiToUtf8(CloneDisplayName(prefs.NamePrefix, clone)));
+    results.push_back(RunForClone(prefs, clone, command.verb, command.lastWordForAll, command.runsForAll));
+    steps.Done(clone, results.back());
+    if (!WaitSeconds(steps, prefs.StartIntervalTime)) break;
   }
   return results;
 }
 
 }  // namespace
 
-std::optional<MachineResults> StartVms(int type, int vmxId) {
+std::optional<MachineResults> StartVms(int type, int vmxId, BatchSteps& steps) {
   if (!IsSelection(type)) return std::nullopt;
-  return RunForSelection(LoadPrefs(), type, vmxId, {kStart, kInWindow, nullptr, 2});
+  return RunForSelection(LoadPrefs(), type, vmxId, {kStart, kInWindow, nullptr, 2}, steps);
 }
 
-std::optional<MachineResults> SuspendVms(int type, int vmxId) {
+std::optional<MachineResults> SuspendVms(int type, int vmxId, BatchSteps& steps) {
   if (!IsSelection(type)) return std::nullopt;
-  MachineResults results = RunForSelection(LoadPrefs(), type, vmxId, {kSuspend});
+  MachineResults results = RunForSelection(LoadPrefs(), type, vmxId, {kSuspend}, steps);
   if (type == kOneClone && AllSucceeded(results)) MarkClonePaused(vmxId);  // not when vmrun refused
   return results;
 }
 
-std::optional<MachineResults> UnpauseVms(int type, int vmxId) {
+std::optional<MachineResults> UnpauseVms(int type, int vmxId, BatchSteps& steps) {
   if (!IsSelection(type)) return std::nullopt;
-  return RunForSelection(LoadPrefs(), type, vmxId, {kUnpause});
+  return RunForSelection(LoadPrefs(), type, vmxId, {kUnpause}, steps);
 }
 
-std::optional<MachineResults> ResetVms(int type, int vmxId, int mode) {
+std::optional<MachineResults> ResetVms(int type, int vmxId, int mode, BatchSteps& steps) {
   const char* modeWord = ModeWord(mode);
   if (!IsSelection(type) || !modeWord) return std::nullopt;
-  return RunForSelection(LoadPrefs(), type, vmxId, {kReset, modeWord, modeWord});
+  return RunForSelection(LoadPrefs(), type, vmxId, {kReset, modeWord, modeWord}, steps);
 }
 
-std::optional<MachineResults> StopVms(int type, int vmxId, int mode) {
+std::optional<MachineResults> StopVms(int type, int vmxId, int mode, BatchSteps& steps) {
   if (!IsSelection(type) || !ModeWord(mode)) return std::nullopt;
-  return StopClones(LoadPrefs(), type, vmxId, mode);
+  return StopClones(LoadPrefs(), type, vmxId, mode, steps);
 }
 
-std::optional<MachineResults> StopClones(const VmwarePrefs& prefs, int type, int vmxId, int mode) {
+std::optional<MachineResults> StopClones(const VmwarePrefs& prefs, int type, int vmxId, int mode, BatchSteps& steps) {
   const char* modeWord = ModeWord(mode);
   if (!IsSelection(type) || !modeWord) return std::nullopt;
-  return RunForSelection(prefs, type, vmxId, {kStop, modeWord, modeWord});
+  return RunForSelection(prefs, type, vmxId, {kStop, modeWord, modeWord}, steps);
 }
 
 }  // namespace VmwareBackend

@@ -1,5 +1,7 @@
 // "cloneVBox": snapshots and clones of the master with the stand-in VBoxManage.exe.
 
+#include <algorithm>
+
 #include "support/text_encoding.h"
 #include "tests/cli/vbox_fixture.h"
 
@@ -53,6 +55,33 @@ TEST_F(VboxCloneTest, ThreeClonesTakeASnapshotEachAndAreListedWithPlaceholders) 
                                 {"belongTo", "master"}});
   }
   EXPECT_EQ(CloneList().dump(), expected.dump());
+}
+
+// A script can follow the batch: a line per clone started and done, the
+// refused one with the tool's words.
+TEST_F(VboxCloneTest, EachCloneIsAProgressLineOnStandardError) {
+  Register("master");
+  const std::string inTheWay = storage_ + "1\\vm1\\vm1.vbox";
+  for (const std::string folder : {storage_, storage_ + "1", storage_ + "1\\vm1"})
+    CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFileBytes(inTheWay, "the user's");
+  SaveSettings("vm");
+  const testing_support::ChildResult run = Run(R"({"func":"cloneVBox","tag":1,"data":{"number":3}})");
+  std::string progress;
+  for (size_t start = 0; start < run.err.size();) {
+    const size_t end = std::min(run.err.find('\n', start), run.err.size() - 1);
+    if (run.err.compare(start, 10, "progress: ") == 0) progress += run.err.substr(start, end - start + 1);
+    start = end + 1;
+  }
+  std::erase(progress, '\r');  // standard error is a text stream: lines end in CR LF
+  EXPECT_EQ(progress, "progress: start 1/3 vm0\n"
+                      "progress: done 1/3 vm0 ok\n"
+                      "progress: start 2/3 vm1\n"
+                      "progress: done 2/3 vm1 failed: " +
+                          AnsiToUtf8("Machine settings file '" + inTheWay + "' already exists") +
+                          "\n"
+                          "progress: start 3/3 vm2\n"
+                          "progress: done 3/3 vm2 ok\n");
 }
 
 TEST_F(VboxCloneTest, AMasterNameWithASpaceStaysOneWord) {

@@ -51,4 +51,11 @@ TEST(Dispatcher, ConvertsTheReplyToUtf16) {
   EXPECT_EQ(ReplyTextToUtf16(""), L"");
 }
 
+TEST(Dispatcher, CancelWithoutAQueueFindsNothing) {
+  // tarnwick-cli runs one command at a time and has nothing to cancel.
+  EXPECT_EQ(Dispatch(1, R"({"func":"cancel","tag":4,"data":{"tag":3}})"),
+            "{\n   \"code\" : -1,\n   \"data\" : null,\n   \"func\" : \"cancel\",\n   \"msg\" : \"no running or waiting "
+            "command has this tag\",\n   \"tag\" : 4\n}\n");
+}
+
 }  // namespace

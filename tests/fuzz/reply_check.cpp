@@ -37,7 +37,8 @@ bool IsSuccessText(const std::string& msg) {
 }
 bool IsFailureText(const std::string& msg) {
   return IsOneOf(msg, {"", ResultText::kCloneFailed, ResultText::kExecFailed, ResultText::kNoConfig,
-                       ResultText::kNoVboxPrefs, ResultText::kNoVboxList, ResultText::kSaveFailed});
+                       ResultText::kNoVboxPrefs, ResultText::kNoVboxList, ResultText::kSaveFailed,
+                       ResultText::kNothingToCancel});
 }
 
 std::string TextProblem(const std::string& text) {
@@ -113,6 +114,8 @@ std::string ContentProblem(const JsonValue& reply, const std::string& func, int 
     return "an unknown command got an answer";
   }
   if (func == "openUrl" && (code != -1 || !msg.empty())) return "openUrl answered other than -1 and no text";
+  // Without the window program's worker there is nothing to cancel.
+  if (func == "cancel" && code != -1) return "cancel found a command to cancel";
   return "";
 }
 

@@ -61,6 +61,7 @@ constexpr FuncWeight kFuncs[] = {
     {"getversions", 9,
      "InstallationPath MasterPath MasterName StoragePath BootTask CloneType CloneTypy CloneNumber NamePrefix "
      "StartIntervalTime"},
+    {"cancel", 9, "tag"},
 };
 
 constexpr const char* kLongWork[] = {"number", "CloneNumber", "StartIntervalTime"};
@@ -80,7 +81,7 @@ constexpr MemberKind kMemberKinds[] = {
     {"show", Kind::Flag},             {"tray", Kind::Flag},              {"InstallationPath", Kind::ToolPath},
     {"MasterPath", Kind::FilePath},   {"StoragePath", Kind::FolderPath}, {"BootTask", Kind::Word},
     {"CloneType", Kind::Word},        {"CloneTypy", Kind::Word},         {"NamePrefix", Kind::Word},
-    {"MasterName", Kind::Machine},    {"url", Kind::Url},
+    {"MasterName", Kind::Machine},    {"url", Kind::Url},                {"tag", Kind::Selector},
 };
 
 Kind KindOf(const std::string& name) {

@@ -60,8 +60,9 @@ async function removeWhenBrowserEnded(folder) {
 // Starts the program and resolves once its page has loaded and answered its
 // start-up requests. `build` is the build folder (bin/, wine-run, wineprefix).
 // `root` and `page` choose another page to show, served on the loopback and
-// given on the command line, instead of the program's own.
-export async function startProgram({ build = path.join(ROOT, 'build'), locale = 'en_US.UTF-8', root, page = 'index.html' } = {}) {
+// given on the command line, instead of the program's own. `env` adds to the
+// program's environment (STANDIN_DELAY_MS, say).
+export async function startProgram({ build = path.join(ROOT, 'build'), locale = 'en_US.UTF-8', root, page = 'index.html', env = {} } = {}) {
   const folder = mkdtempSync(path.join(tmpdir(), 'tarnwick-run-'));
   const wine = { ...process.env, WINEPREFIX: path.join(build, 'wineprefix'), WINEDEBUG: '-all', LC_ALL: locale };
   execFileSync(path.join(ROOT, 'tools/demo/prepare-demo'), [build, folder], { env: wine, stdio: 'inherit' });
@@ -71,7 +72,7 @@ export async function startProgram({ build = path.join(ROOT, 'build'), locale = 
     cwd: folder,
     env: { ...wine, STANDIN_STATE: windowsPath(path.join(folder, 'standin-state')),
            TARNWICK_BROWSER: path.join(ROOT, 'tools/browser/chromium-under-wine'),
-           TARNWICK_DEVTOOLS_PORT: String(DEBUGGING_PORT) },
+           TARNWICK_DEVTOOLS_PORT: String(DEBUGGING_PORT), ...env },
     stdio: 'ignore',
   });
   const startedAt = performance.now();
