@@ -1,6 +1,6 @@
 // What both tabs do the same way around their clone card: the list refresh,
 // cloning, the actions on one clone or on all, the check of the settings
-// cloning would refuse. Each tab gives
+// cloning would refuse, and the progress of a running batch. Each tab gives
 // only what is its own: its form, columns and actions, the command names and
 // reply members, its checks, what an action sends and how it is confirmed.
 //
@@ -11,6 +11,7 @@
 //   list: { func, member, read(text) -> rows, noListMessage, firstStartKey },
 //   cloneFunc, isRunning(row), afterRows(rows),
 //   actionData(action, row) -> data, confirmAction(action, row) -> Promise<boolean>,
+//   allRowIds() -> the ids "all" acts on,
 // }
 
 import { h } from './dom.js';
@@ -19,8 +20,9 @@ import { askToSaveFirst, showRefusal } from './panel-parts.js';
 import { problemText, warningText } from './clone-checks.js';
 import { outcomesOf } from './outcomes.js';
 import { replyText } from './notices.js';
+import { createBatchView } from './batch-view.js';
 
-export function createClonePanel({ run, i18n, dialogs, tab }) {
+export function createClonePanel({ run, i18n, dialogs, onProgress, tab }) {
   const { t } = i18n;
   const { form, list, fieldLabels } = tab;
 
@@ -35,6 +37,8 @@ export function createClonePanel({ run, i18n, dialogs, tab }) {
     onClone: (count) => makeClones(count),
     onAction: (action, row) => perform(action, row),
   });
+  const batch = createBatchView({ idPrefix: tab.idPrefix, i18n, run, card, onProgress });
+  card.showBatch(batch.element);
 
   const element = h('div', { class: 'panel-grid' }, h('section', { class: 'card settings-card' }, form.element), card.element);
   card.setStatus('idle');
@@ -73,17 +77,20 @@ export function createClonePanel({ run, i18n, dialogs, tab }) {
     return true;
   }
 
-  // Sends a batch; the reply's outcomes then mark the rows that failed.
-  async function runBatch(func, data, options) {
+  // Sends a batch with its rows shown waiting; the reply's outcomes then mark
+  // the rows that failed.
+  async function runBatch(func, data, options, rowIds) {
     card.setOutcomes([]);
-    const result = await run(func, data, options);
+    batch.begin(rowIds);
+    const result = await run(func, data, { ...options, panel: tab.idPrefix, onTag: (tag) => batch.attach(tag) });
+    batch.end();
     card.setOutcomes(outcomesOf(result) ?? []);
     return result;
   }
 
   async function makeClones(count) {
     if (form.isDirty() && !(await saveFirst())) return;
-    const result = await runBatch(tab.cloneFunc, { number: count }, { labelArgs: { count }, fieldLabels });
+    const result = await runBatch(tab.cloneFunc, { number: count }, { labelArgs: { count }, fieldLabels }, []);
     if (showRefusal({ result, form, card, labels: fieldLabels })) return;
     // The list shows what was made, and (VirtualBox) reads the new clones'
     // states, without which the power commands cannot find them.
@@ -98,7 +105,7 @@ export function createClonePanel({ run, i18n, dialogs, tab }) {
     const result = await runBatch(action.func, tab.actionData(action, row), {
       label: row ? 'op.one' : 'op.all',
       labelArgs: { action: [action.label], name: row?.name ?? '' },
-    });
+    }, row ? [row.id] : tab.allRowIds());
     // Some machines may have changed even when others failed.
     if (!result.error) await refresh({ quiet: true });
   }

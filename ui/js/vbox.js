@@ -54,7 +54,7 @@ export function vboxSettingsRequest(values) {
   };
 }
 
-export function createVboxPanel({ run, i18n, dialogs }) {
+export function createVboxPanel({ run, i18n, dialogs, onProgress }) {
   const { t } = i18n;
   let panel = null;   // the form reports changes while the tab is still being built
 
@@ -82,7 +82,7 @@ export function createVboxPanel({ run, i18n, dialogs }) {
   form.setValues(VBOX_DEFAULTS);
 
   panel = createClonePanel({
-    run, i18n, dialogs,
+    run, i18n, dialogs, onProgress,
     tab: {
       idPrefix: 'vb',
       captionKey: 'vbox.table.caption',
@@ -113,6 +113,7 @@ export function createVboxPanel({ run, i18n, dialogs }) {
       afterRows: showScope,
       actionData: (action, row) => (row ? { id: row.id, type: 1 } : { id: 0, type: 0 }),
       confirmAction,
+      allRowIds: () => card.rows().map((row) => row.id),
     },
   });
   const { card, element } = panel;

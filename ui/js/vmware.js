@@ -67,7 +67,7 @@ function withClosingBackslash(path) {
   return path === '' || /[\\/]$/.test(path) ? path : `${path}\\`;
 }
 
-export function createVmwarePanel({ run, i18n, dialogs }) {
+export function createVmwarePanel({ run, i18n, dialogs, onProgress }) {
   const { t } = i18n;
   let mode = 0;
   let panel = null;   // the form reports changes while the tab is still being built
@@ -98,7 +98,7 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
   const modeSelect = h('select', { class: 'input input-small', id: 'vm-mode', 'aria-labelledby': 'vm-mode-label', on: { change: () => { mode = Number(modeSelect.value); } } },
     MODES.map((m) => h('option', { value: String(m.value), t: m.label })));
   panel = createClonePanel({
-    run, i18n, dialogs,
+    run, i18n, dialogs, onProgress,
     tab: {
       idPrefix: 'vm',
       captionKey: 'vm.table.caption',
@@ -123,6 +123,8 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
       afterRows: () => showScope(),
       actionData,
       confirmAction,
+      // "All" is clones 0 to the saved count - 1.
+      allRowIds: () => { const count = form.saved()?.CloneNumber ?? 0; return card.rows().map((row) => row.id).filter((id) => id < count); },
     },
   });
   const { card, element } = panel;
