@@ -181,3 +181,22 @@ test('quitting during a batch asks whether to stop it; when idle the usual quest
     assert.deepEqual(request.data, { tray: false });
   }
 });
+
+// [milliseconds, as the bar shows them]
+const DURATIONS = [
+  [0, '0:00'],
+  [59499, '0:59'],        // rounded to the second
+  [59500, '1:00'],
+  [3599000, '59:59'],
+  [3725000, '1:02:05'],   // hours once a batch runs that long
+  [-5, '0:00'],           // a clock that went back shows no negative time
+];
+
+test('times read as m:ss, and h:mm:ss from an hour on', async () => {
+  const app = await open({ ready: false });
+  const shownTimes = await app.page.evaluate(async (cases) => {
+    const { duration } = await import('./js/batch-view.js');
+    return cases.map(([ms]) => duration(ms));
+  }, DURATIONS);
+  assert.deepEqual(shownTimes, DURATIONS.map(([, text]) => text));
+});
