@@ -78,6 +78,7 @@ test('a batch shows its progress, the rows\' states and holds only its own tab u
     assert.deepEqual(await shown(page, 'vm'), { visible: true, ...expected }, JSON.stringify(detail));
   }
   assert.equal(await page.getAttribute('#vm-batch-bar', 'aria-valuenow'), '4');
+  assert.equal(await page.isDisabled('#vm-batch-cancel'), true);   // after "end" there is nothing left to cancel
 
   // The reply ends it: the bar goes, the outcomes mark the failed row, all is available again.
   await app.release('Vm_PowerON', withOutcomes('Vm_PowerON', [[0, 'web0', null], [1, 'web1', LOCKED], [2, 'web2', null], [3, 'web3', null]]));

@@ -79,7 +79,8 @@ export function createBatchView({ idPrefix, i18n, run, card, onProgress }) {
       const error = typeof detail.error === 'string' ? detail.error : '';
       markMachine(detail, detail.ok === true ? { state: 'done' } : { state: 'failed', error });
     } else if (detail.step === 'end') {
-      batch.ended = true;
+      batch.ended = true;   // the reply is on its way: nothing left to cancel
+      cancelButton.disabled = true;
     }
     render();
   }
