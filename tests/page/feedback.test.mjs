@@ -89,6 +89,34 @@ test('a command without a reply in time is given up, and a late reply still reac
   assert.equal(outcome.late.msg, MSG.OK);
 });
 
+test('every step of a request starts its time-out afresh', async () => {
+  const app = await open({ replies: { Vm_PowerON: { hold: true, code: 200, msg: MSG.OK, data: { state: true } } }, ready: false });
+  const outcome = await app.page.evaluate(async () => {
+    const { createBridge } = await import('./js/bridge.js');
+    // Timers run by hand: pending[i] = {fn, cleared}.
+    const pending = [];
+    const timers = { set: (fn) => pending.push({ fn, cleared: false }) - 1, clear: (id) => { pending[id].cleared = true; } };
+    const live = () => pending.filter((timer) => !timer.cleared);
+    const bridge = createBridge({ timeoutFor: () => 1000, timers });
+    let tag = null;
+    const reply = bridge.call('Vm_PowerON', {}, { onTag: (value) => { tag = value; } });
+    const seen = [live().length];
+    for (const step of ['start', 'done']) {
+      window.__native.progress({ func: 'Vm_PowerON', tag, step });
+      seen.push(live().length, pending.length);
+    }
+    window.__native.progress({ func: 'Vm_PowerON', tag: tag + 100, step: 'start' });   // another request's step
+    seen.push(pending.length);
+    live()[0].fn();   // the last time-out runs out
+    const result = await reply;
+    return { seen, error: result.error, waiting: bridge.waiting().length };
+  });
+  // One live timer at a time, a new one per step, none for another request's step.
+  assert.deepEqual(outcome.seen, [1, 1, 2, 1, 3, 3]);
+  assert.equal(outcome.error, 'timeout');
+  assert.equal(outcome.waiting, 0);
+});
+
 test('without the native function the page still opens and says it is not connected', async () => {
   const app = await open({ language: 'en', native: false, ready: false });
   await app.page.locator('#toasts .toast-error', { hasText: 'Not connected to the Tarnwick program' }).first().waitFor();

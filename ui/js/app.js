@@ -2,7 +2,7 @@
 // "getversions" with the default settings, loads both tabs' settings and lists.
 
 import { createBridge } from './bridge.js';
-import { timeoutFor, isPlumbing } from './commands.js';
+import { timeoutFor, isPlumbing, isBatch } from './commands.js';
 import { createI18n, DEFAULT_LANGUAGE } from './texts.js';
 import { h, applyTexts, bindText } from './dom.js';
 import { icon } from './icons.js';
@@ -40,18 +40,31 @@ let version = '';
 
 // Busy: while a command (other than window plumbing) waits for its reply, the
 // controls that send commands stay focusable but unavailable (aria-disabled),
-// and the status bar names the command. A control marked data-blocked (its
-// input would be refused) stays unavailable when the page is idle too.
-let busy = false;
+// and the status bar names the command. A batch a tab sent (cloning, power,
+// delete) holds only that tab's controls: the other tab may send its own,
+// which the program runs after it. A control marked data-blocked (its input
+// would be refused) stays unavailable when the page is idle too.
+let busy = false;              // any command waits
+let busyAll = false;           // one that holds every tab
+let busyPanels = new Set();    // tabs ('vm', 'vb') held by their batch
+const PANEL_OF = { 'panel-vmware': 'vm', 'panel-vbox': 'vb' };
+function isHeld(el) {
+  const panel = PANEL_OF[el.closest('.tab-panel')?.id];
+  return busyAll || (panel !== undefined && busyPanels.has(panel));
+}
 function markWorkControls(root) {
-  for (const el of root.querySelectorAll('[data-work]')) el.setAttribute('aria-disabled', String(busy || el.hasAttribute('data-blocked')));
+  for (const el of root.querySelectorAll('[data-work]')) el.setAttribute('aria-disabled', String(isHeld(el) || el.hasAttribute('data-blocked')));
 }
 bridge.onChange((entries) => {
   const work = entries.filter((entry) => !isPlumbing(entry.func));
   notices.setBusy(work);
   busy = work.length > 0;
+  const batchOf = (entry) => (isBatch(entry.func) ? entry.meta?.panel : undefined);
+  busyAll = work.some((entry) => !batchOf(entry));
+  busyPanels = new Set(work.map(batchOf).filter(Boolean));
   $('frame').classList.toggle('is-busy', busy);
   $('main').setAttribute('aria-busy', String(busy));
+  for (const [id, panel] of Object.entries(PANEL_OF)) $(id).setAttribute('aria-busy', String(busyAll || busyPanels.has(panel)));
   markWorkControls(document.body);
 });
 new MutationObserver((changes) => {
@@ -59,8 +72,11 @@ new MutationObserver((changes) => {
   for (const change of changes) for (const node of change.addedNodes) if (node instanceof Element) markWorkControls(node);
 }).observe($('main'), { childList: true, subtree: true });
 
-const vmware = createVmwarePanel({ run, i18n, dialogs });
-const vbox = createVboxPanel({ run, i18n, dialogs });
+// The batch still waiting for its reply, if any (quitting would end it).
+const runningBatch = () => bridge.waiting().find((entry) => isBatch(entry.func) && entry.meta?.panel) ?? null;
+
+const vmware = createVmwarePanel({ run, i18n, dialogs, onProgress: bridge.onProgress });
+const vbox = createVboxPanel({ run, i18n, dialogs, onProgress: bridge.onProgress });
 $('panel-vmware').append(vmware.element);
 $('panel-vbox').append(vbox.element);
 const panels = [vmware, vbox];
@@ -74,6 +90,7 @@ setUpWindowControls({
   run,
   dialogs,
   i18n,
+  runningBatch,
 });
 
 $('btn-minimize').append(icon('minimize'));
@@ -119,10 +136,10 @@ document.addEventListener('keydown', (event) => {
   const key = event.key.toLowerCase();
   if (event.key === 'F5' || (event.ctrlKey && key === 'r')) {
     event.preventDefault();  // a reload would lose the page's state
-    if (!busy) panel.refresh();
+    if (!isHeld(panel.element)) panel.refresh();
   } else if (event.ctrlKey && key === 's') {
     event.preventDefault();
-    if (!busy) panel.save();
+    if (!isHeld(panel.element)) panel.save();
   } else if (event.ctrlKey && (key === '1' || key === '2')) {
     event.preventDefault();
     tabs.selectIndex(Number(key) - 1);

@@ -7,12 +7,35 @@
 //   {ok, code, msg, data, func, tag, error}
 // where error is null, 'timeout', 'unavailable' (no native function) or
 // 'bad-reply' (a reply that is not a JSON object).
+//
+// A command that works through many machines reports each step as a
+// "tarnwick-progress" event on the window (detail {func, tag, step, ...});
+// every such event for a waiting request starts its time-out afresh, so a
+// long batch that keeps moving is never given up.
 
-export function createBridge({ send, timeoutFor = () => 0, clock = () => Date.now() } = {}) {
+export const PROGRESS_EVENT = 'tarnwick-progress';
+
+export function createBridge({
+  send, timeoutFor = () => 0, clock = () => Date.now(),
+  timers = { set: (fn, ms) => setTimeout(fn, ms), clear: (id) => clearTimeout(id) },
+  events = globalThis,
+} = {}) {
   let nextTag = 1;
   const waiting = new Map();
   const changeListeners = new Set();
   const lateListeners = new Set();
+  const progressListeners = new Set();
+
+  events?.addEventListener?.(PROGRESS_EVENT, (event) => progress(event.detail));
+
+  // One step of a running command: restarts its time-out and tells listeners.
+  function progress(detail) {
+    if (!detail || typeof detail !== 'object') return;
+    const tag = Number(detail.tag);
+    const entry = waiting.get(tag);
+    entry?.restartTimer();
+    for (const listener of progressListeners) listener(detail, entry ?? null);
+  }
 
   function announceChange() {
     const entries = [...waiting.values()];
@@ -26,7 +49,8 @@ export function createBridge({ send, timeoutFor = () => 0, clock = () => Date.no
 
   // options.reply false: the request is sent without a callback (callback id 0),
   // for "close" with tray false, which ends the program before any reply.
-  // options.meta is kept with the waiting entry (the caller's label for it).
+  // options.meta is kept with the waiting entry (the caller's label for it);
+  // options.onTag(tag) hears the request's tag as soon as it is sent.
   function call(func, data = {}, options = {}) {
     const tag = nextTag++;
     const text = JSON.stringify({ func, tag, data });
@@ -39,12 +63,21 @@ export function createBridge({ send, timeoutFor = () => 0, clock = () => Date.no
 
     return new Promise((resolve) => {
       const timeoutMs = options.timeoutMs ?? timeoutFor(func);
-      const entry = { tag, func, data, startedAt: clock(), meta: options.meta ?? {} };
+      const entry = { tag, func, data, startedAt: clock(), meta: options.meta ?? {}, restartTimer };
       let state = 'waiting';  // then 'replied' or 'timed-out'
       let timer = null;
 
+      function restartTimer() {
+        if (timeoutMs <= 0 || state !== 'waiting') return;
+        if (timer !== null) timers.clear(timer);
+        timer = timers.set(() => {
+          if (state !== 'waiting') return;
+          state = 'timed-out';
+          finish({ ...failure(func, tag, 'timeout'), timeoutMs });
+        }, timeoutMs);
+      }
       const finish = (result) => {
-        clearTimeout(timer);
+        if (timer !== null) timers.clear(timer);
         waiting.delete(tag);
         announceChange();
         resolve(result);
@@ -62,14 +95,9 @@ export function createBridge({ send, timeoutFor = () => 0, clock = () => Date.no
       };
 
       waiting.set(tag, entry);
+      options.onTag?.(tag);
       announceChange();
-      if (timeoutMs > 0) {
-        timer = setTimeout(() => {
-          if (state !== 'waiting') return;
-          state = 'timed-out';
-          finish({ ...failure(func, tag, 'timeout'), timeoutMs });
-        }, timeoutMs);
-      }
+      restartTimer();
       try {
         native(text, onReply);
       } catch {
@@ -85,6 +113,8 @@ export function createBridge({ send, timeoutFor = () => 0, clock = () => Date.no
     onChange(listener) { changeListeners.add(listener); },
     // A reply that came after its request had timed out: listener(result, meta).
     onLateReply(listener) { lateListeners.add(listener); },
+    // A step of a running command: listener(detail, waiting entry or null).
+    onProgress(listener) { progressListeners.add(listener); },
   };
 }
 

@@ -1,7 +1,9 @@
 // The table of clones, shared by both tabs: one row per clone with its id,
 // name, path and state badge, and a button per action at the end of the row.
 // A row whose machine failed in the last action is marked with the tool's
-// message; the mark stays through refreshes until the next action.
+// message; the mark stays through refreshes until the next action. While a
+// batch runs, its rows show their state in it: waiting, working, done or
+// failed (with the tool's message).
 //
 // columns: [{ label (text key), className, cell(row) -> Node | string }]
 // actions: [{ id, icon, label (text key), tip (text key), danger, onClick(row) }]
@@ -21,6 +23,25 @@ export function createCloneTable({ idPrefix, captionKey, columns, actions, i18n 
   const scroller = h('div', { class: 'table-scroll' }, table);
   let rows = [];
   let failures = new Map();   // clone id -> the tool's message
+  const marks = new Map();    // clone id -> {state, error} in the running batch
+
+  // Marks the row in place, so that a focused button in it keeps the focus.
+  function markRow(id, mark) {
+    marks.set(id, mark);
+    const tr = body.querySelector(`tr[data-id="${CSS.escape(String(id))}"]`);
+    if (!tr) return;
+    tr.dataset.batch = mark.state;
+    tr.querySelector('.row-batch')?.remove();
+    const note = batchNote(mark);
+    tr.cells[columns.length - 1].append(note);
+    applyTexts(note, t);
+  }
+
+  function clearMarks() {
+    const had = marks.size > 0;
+    marks.clear();
+    if (had && rows.length > 0) setRows(rows);
+  }
 
   // outcomes: [{id, ok, error}] of the last action (none: []).
   function setOutcomes(outcomes) {
@@ -44,8 +65,9 @@ export function createCloneTable({ idPrefix, captionKey, columns, actions, i18n 
       class: 'row-error', title: error || null,
       t: error ? 'row.failed' : 'row.failedNoText', tArgs: error ? { error } : null,
     }) : null;
-    return h('tr', { dataset: { id: String(row.id) }, class: failed ? 'row-failed' : null },
-      columns.map((column, index) => h('td', { class: column.className }, column.cell(row), index === columns.length - 1 ? mark : null)),
+    const batchMark = marks.get(row.id);
+    return h('tr', { dataset: batchMark ? { id: String(row.id), batch: batchMark.state } : { id: String(row.id) }, class: failed ? 'row-failed' : null },
+      columns.map((column, index) => h('td', { class: column.className }, column.cell(row), index === columns.length - 1 ? [mark, batchMark ? batchNote(batchMark) : null] : null)),
       h('td', { class: 'col-actions' }, h('div', { class: 'row-actions' }, actions.map((action) => h('button', {
         type: 'button',
         class: `icon-btn${action.danger ? ' icon-btn-danger' : ''}`,
@@ -55,6 +77,14 @@ export function createCloneTable({ idPrefix, captionKey, columns, actions, i18n 
         tArgs: { action: [action.label], name: row.name || `#${row.id}` },
         on: { click: (event) => { if (event.currentTarget.getAttribute('aria-disabled') !== 'true') action.onClick(row); } },
       }, icon(action.icon))))));
+  }
+
+  function batchNote({ state, error }) {
+    return h('div', {
+      class: 'row-batch', dataset: { state }, title: error || null,
+      t: state === 'failed' ? (error ? 'row.failed' : 'row.failedNoText') : `row.${state}`,
+      tArgs: error ? { error } : null,
+    });
   }
 
   // kind: 'idle' | 'setup' | 'loading' | 'empty' | 'failed'; detail: what the
@@ -80,5 +110,5 @@ export function createCloneTable({ idPrefix, captionKey, columns, actions, i18n 
     return h('code', { text: detail });
   }
 
-  return { element: scroller, setRows, setStatus, setOutcomes, rows: () => rows };
+  return { element: scroller, setRows, setStatus, setOutcomes, markRow, clearMarks, rows: () => rows };
 }

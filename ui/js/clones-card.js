@@ -64,7 +64,7 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
     checkIcon.replaceChildren(icon(check.dataset.tone === 'setup' ? 'info' : 'alert'));
     const blocked = all.length > 0;
     cloneButton.toggleAttribute('data-blocked', blocked);
-    cloneButton.setAttribute('aria-disabled', String(blocked || cloneButton.closest('[aria-busy="true"]') !== null));
+    cloneButton.setAttribute('aria-disabled', String(blocked || cloneButton.closest('.tab-panel[aria-busy="true"]') !== null));
   }
 
   const scope = h('span', { class: 'bulk-scope', id: `${idPrefix}-scope` });
@@ -127,6 +127,11 @@ export function createClonesCard({ idPrefix, captionKey, columns, actions, bulkE
     refuseCount(text) { countRefusal = text; showProblems(); countInput.focus(); },
     // How each machine of the last action went: failed rows are marked.
     setOutcomes: table.setOutcomes,
+    // The state of a clone in the running batch, and the end of all of them.
+    markRow: table.markRow,
+    clearMarks: table.clearMarks,
+    // The running batch's progress, shown between the bar and the table.
+    showBatch(batchElement) { bulk.after(batchElement); },
     // Which clones "all" means: a short text with a longer one as its tooltip
     // (null: nothing to say), and a note with an offer when the list holds
     // clones "all" leaves out: { text, offer: { label, title (text keys), args, onClick } }.

@@ -16,7 +16,7 @@ const KINDS = {
 
 const KIND_OF = {
   show: 'window', minimize: 'window', close: 'window', move_begin: 'window', move_end: 'window',
-  desktop_size: 'window', openUrl: 'window',
+  desktop_size: 'window', openUrl: 'window', cancel: 'window',
   Vm_shoose_dir: 'dialog', vbox_shoose_dir: 'dialog', Vm_shoose: 'dialog', FileDialog: 'dialog',
   getversions: 'query', resultjson: 'query', ResultVBoxPrefs: 'query', getlists: 'query',
   getStatusVBoxlist: 'query', resultseLectlist: 'query', Vm_Clone_Settings: 'query', VboxPreferences: 'query',
@@ -35,4 +35,10 @@ export function timeoutFor(func) {
 
 export function isPlumbing(func) {
   return kind(func).plumbing;
+}
+
+// A batch: a command that works through machines one by one and reports
+// each step (cloning, power and delete).
+export function isBatch(func) {
+  return kind(func) === KINDS.work;
 }

@@ -20,6 +20,28 @@ export function outcomesOf(result) {
   }));
 }
 
+// The reply of a batch the user cancelled: what was done before it stopped,
+// as information, not as a failure. Null for any other reply.
+export const CANCELLED_MESSAGE = 'cancelled';
+
+export function describeCancelled(result) {
+  if (result?.ok || result?.msg !== CANCELLED_MESSAGE) return null;
+  const outcomes = outcomesOf(result) ?? [];
+  const failed = outcomes.filter((o) => !o.ok);
+  const lines = [['outcome.cancelled', { done: outcomes.length }]];
+  if (failed.length > 0) lines.push(...failureLines(failed, outcomes.length, false));
+  return { tone: 'info', lines };
+}
+
+function failureLines(failed, total, noneMade) {
+  const first = failed[0];
+  const name = first.name || `#${first.id}`;
+  return [
+    noneMade ? ['outcome.noneMade', { total }] : ['outcome.failed', { failed: failed.length, total }],
+    first.error ? ['outcome.firstError', { name, error: first.error }] : ['outcome.firstErrorNoText', { name }],
+  ];
+}
+
 // {tone, lines} for a reply with outcomes, or null when it has none worth
 // saying (a single machine that went well keeps the plain success notice).
 export function describeOutcomes(result) {
@@ -30,13 +52,5 @@ export function describeOutcomes(result) {
   const cloning = isCloneCommand(result.func);
   if (cloning && total === 0) return { tone: 'error', lines: [['outcome.nothing']] };
   if (failed.length === 0) return total > 1 ? { tone: 'success', lines: [['outcome.allOk', { total }]] } : null;
-  const first = failed[0];
-  const name = first.name || `#${first.id}`;
-  return {
-    tone: 'error',
-    lines: [
-      cloning && failed.length === total ? ['outcome.noneMade', { total }] : ['outcome.failed', { failed: failed.length, total }],
-      first.error ? ['outcome.firstError', { name, error: first.error }] : ['outcome.firstErrorNoText', { name }],
-    ],
-  };
+  return { tone: 'error', lines: failureLines(failed, total, cloning && failed.length === total) };
 }

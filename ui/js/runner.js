@@ -11,12 +11,14 @@
 //          fieldLabels (request field -> text key of its label, to word a
 //          refusal of the request's input),
 //          describe(result) -> {tone, lines} to word a reply that is no plain
-//          success or failure (a cancelled chooser, "openUrl", a first start).
+//          success or failure (a cancelled chooser, "openUrl", a first start),
+//          panel (the tab a batch belongs to: only that tab waits for it),
+//          onTag(tag) (hears the request's tag when it is sent).
 
 import { noticeFor, commandLabel } from './notices.js';
 import { isPlumbing } from './commands.js';
 import { refusalOf, problemText } from './clone-checks.js';
-import { describeOutcomes } from './outcomes.js';
+import { describeOutcomes, describeCancelled } from './outcomes.js';
 
 export function createRunner({ bridge, notices }) {
   bridge.onLateReply((result, meta) => {
@@ -26,8 +28,8 @@ export function createRunner({ bridge, notices }) {
 
   return async function run(func, data = {}, options = {}) {
     const title = options.label || options.labelArgs ? [options.label ?? `cmd.${func}`, options.labelArgs ?? {}] : commandLabel(func);
-    const meta = { title, fieldLabels: options.fieldLabels };
-    const result = await bridge.call(func, data, { reply: options.reply, meta });
+    const meta = { title, fieldLabels: options.fieldLabels, panel: options.panel };
+    const result = await bridge.call(func, data, { reply: options.reply, meta, onTag: options.onTag });
     if (result.noReply) return result;
     const notice = describeReply(result, title, { ...meta, describe: options.describe });
     const quiet = Boolean(options.quiet);
@@ -46,6 +48,8 @@ function describeReply(result, title, { describe, fieldLabels }) {
   if (result.error) return notice;
   const described = describe?.(result);
   if (described) return { ...notice, ...described };
+  const cancelled = describeCancelled(result);
+  if (cancelled) return { ...notice, ...cancelled };
   const refusal = refusalOf(result);
   if (refusal) return { ...notice, tone: 'error', lines: [problemText(refusal, fieldLabels ?? {})] };
   const outcomes = describeOutcomes(result);

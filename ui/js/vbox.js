@@ -6,12 +6,11 @@
 
 import { h } from './dom.js';
 import { createSettingsForm } from './settings-form.js';
-import { createClonesCard, MAX_CLONES } from './clones-card.js';
+import { MAX_CLONES } from './clones-card.js';
+import { createClonePanel } from './clone-panel.js';
 import { readPrefs, readVboxList, readSelectableMasters, folderOf, vboxState } from './replies.js';
-import { askToSaveFirst, chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp, showRefusal } from './panel-parts.js';
-import { checkVboxClone, problemText, warningText } from './clone-checks.js';
-import { outcomesOf } from './outcomes.js';
-import { replyText } from './notices.js';
+import { chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp } from './panel-parts.js';
+import { checkVboxClone } from './clone-checks.js';
 
 // Sent with "getversions" at start, together with the VMware defaults (the two
 // share the member names NamePrefix, CloneNumber, StoragePath and
@@ -55,16 +54,16 @@ export function vboxSettingsRequest(values) {
   };
 }
 
-export function createVboxPanel({ run, i18n, dialogs }) {
+export function createVboxPanel({ run, i18n, dialogs, onProgress }) {
   const { t } = i18n;
-  let built = false;   // the form reports changes while the tab is still being built
+  let panel = null;   // the form reports changes while the tab is still being built
 
   const form = createSettingsForm({
     idPrefix: 'vb',
     titleKey: 'settings.title',
     i18n,
     onSubmit: (values) => save(values),
-    onChange: () => checkCloneInput(),
+    onChange: () => panel?.checkCloneInput(),
     fields: [
       { name: 'InstallationPath', kind: 'text', mono: true, label: 'vbox.field.tool', hint: 'vbox.hint.tool',
         button: { icon: 'folder', label: 'vbox.choose.tool', onClick: () => choose('vbox_shoose_dir', 'InstallationPath', 'InstallationPath') } },
@@ -82,46 +81,43 @@ export function createVboxPanel({ run, i18n, dialogs }) {
   });
   form.setValues(VBOX_DEFAULTS);
 
-  const card = createClonesCard({
-    idPrefix: 'vb',
-    captionKey: 'vbox.table.caption',
-    i18n,
-    actions: ACTIONS,
-    columns: [
-      { label: 'col.id', className: 'col-id', cell: (row) => String(row.id) },
-      { label: 'col.name', className: 'col-name', cell: (row) => [
-        h('span', { class: 'name', text: row.name }),
-        row.uuid && row.uuid !== UNREFRESHED_UUID ? h('span', { class: 'sub mono', text: row.uuid, title: row.uuid }) : null] },
-      { label: 'col.path', className: 'col-path', cell: (row) => h('span', { class: 'path', title: row.path, text: shownPath(row.path) }) },
-      { label: 'col.state', className: 'col-state', cell: (row) => {
-        const state = vboxState(row.state);
-        const since = state.since ? h('span', { class: 'sub', t: 'state.since', tArgs: { time: state.since.replace('T', ' ') } }) : null;
-        // A state the page has no word for is shown in the tool's word.
-        if (state.kind === 'other') return h('span', { class: 'state-cell' }, h('span', { class: 'badge badge-other', text: state.word }), since);
-        return stateBadge(state.kind, since);
-      } },
-    ],
-    onRefresh: () => refresh(),
-    onClone: (count) => makeClones(count),
-    onAction: (action, row) => perform(action, row),
+  panel = createClonePanel({
+    run, i18n, dialogs, onProgress,
+    tab: {
+      idPrefix: 'vb',
+      captionKey: 'vbox.table.caption',
+      actions: ACTIONS,
+      columns: [
+        { label: 'col.id', className: 'col-id', cell: (row) => String(row.id) },
+        { label: 'col.name', className: 'col-name', cell: (row) => [
+          h('span', { class: 'name', text: row.name }),
+          row.uuid && row.uuid !== UNREFRESHED_UUID ? h('span', { class: 'sub mono', text: row.uuid, title: row.uuid }) : null] },
+        { label: 'col.path', className: 'col-path', cell: (row) => h('span', { class: 'path', title: row.path, text: shownPath(row.path) }) },
+        { label: 'col.state', className: 'col-state', cell: (row) => {
+          const state = vboxState(row.state);
+          const since = state.since ? h('span', { class: 'sub', t: 'state.since', tArgs: { time: state.since.replace('T', ' ') } }) : null;
+          // A state the page has no word for is shown in the tool's word.
+          if (state.kind === 'other') return h('span', { class: 'state-cell' }, h('span', { class: 'badge badge-other', text: state.word }), since);
+          return stateBadge(state.kind, since);
+        } },
+      ],
+      form,
+      save,
+      fieldLabels: FIELD_LABELS,
+      checkedFields: CHECKED_FIELDS,
+      checkClone: checkVboxClone,
+      // No list file: no clones yet (or, without settings, a first start).
+      list: { func: 'getStatusVBoxlist', member: 'Rsultvboxlist', read: readVboxList, noListMessage: NO_LIST_MESSAGE, firstStartKey: 'first.vboxSettings' },
+      cloneFunc: 'cloneVBox',
+      isRunning: (row) => vboxState(row.state).kind === 'running',
+      afterRows: showScope,
+      actionData: (action, row) => (row ? { id: row.id, type: 1 } : { id: 0, type: 0 }),
+      confirmAction,
+      allRowIds: () => card.rows().map((row) => row.id),
+    },
   });
-
-  const element = h('div', { class: 'panel-grid' }, h('section', { class: 'card settings-card' }, form.element), card.element);
-  card.setStatus('idle');
-  built = true;
-  checkCloneInput();
-
-  // Settings that cloning would refuse: a note under each field (they can
-  // still be saved) and "Make clones" held with the reasons.
-  function checkCloneInput() {
-    if (!built) return;
-    const problems = checkVboxClone(form.values());
-    for (const field of CHECKED_FIELDS) {
-      const problem = problems.find((p) => p.field === field);
-      form.setWarning(field, problem ? warningText(problem, FIELD_LABELS) : null);
-    }
-    card.setSettingsProblems(problems.map((p) => problemText(p, FIELD_LABELS)));
-  }
+  const { card, element } = panel;
+  panel.checkCloneInput();
 
   function shownPath(path) {
     return path === UNREFRESHED_UUID ? '' : path;
@@ -175,53 +171,9 @@ export function createVboxPanel({ run, i18n, dialogs }) {
   }
 
   // "All" means every clone in the list.
-  function showRows(rows) {
-    card.setRows(rows, (row) => vboxState(row.state).kind === 'running');
+  function showScope(rows) {
     if (rows.length > 0) card.setScope(['vbox.all.scope', { count: rows.length }], ['vbox.all.scopeTitle']);
     else card.setScope(null);
-  }
-
-  async function refresh({ quiet = false } = {}) {
-    card.setStatus('loading');
-    // No list file: no clones yet (or, without settings, a first start).
-    const noList = (r) => r.msg === NO_LIST_MESSAGE;
-    const describe = (r) => (!noList(r) ? undefined
-      : { tone: 'info', lines: [form.saved() ? ['list.noneYet'] : ['first.vboxSettings']] });
-    const result = await run('getStatusVBoxlist', {}, { quiet, describe });
-    if (!result.ok) {
-      if (noList(result) && form.saved()) showRows([]);
-      else if (noList(result)) card.setStatus('setup');
-      else card.setStatus('failed', replyText(result));
-      return false;
-    }
-    showRows(readVboxList(result.data?.Rsultvboxlist));
-    return true;
-  }
-
-  async function makeClones(count) {
-    if (form.isDirty() && !(await saveFirst())) return;
-    card.setOutcomes([]);
-    const result = await run('cloneVBox', { number: count }, { labelArgs: { count }, fieldLabels: FIELD_LABELS });
-    if (showRefusal({ result, form, card, labels: FIELD_LABELS })) return;
-    card.setOutcomes(outcomesOf(result) ?? []);
-    // A fresh clone list holds placeholders until the states are read; the
-    // power commands find the machines only after that.
-    if (!result.error) await refresh({ quiet: true });
-  }
-
-  const saveFirst = () => askToSaveFirst({ dialogs, t, form, save });
-
-  async function perform(action, row) {
-    if (!(await confirmAction(action, row))) return;
-    const data = row ? { id: row.id, type: 1 } : { id: 0, type: 0 };
-    card.setOutcomes([]);
-    const result = await run(action.func, data, {
-      label: row ? 'op.one' : 'op.all',
-      labelArgs: { action: [action.label], name: row?.name ?? '' },
-    });
-    card.setOutcomes(outcomesOf(result) ?? []);
-    // Some machines may have changed even when others failed.
-    if (!result.error) await refresh({ quiet: true });
   }
 
   function confirmAction(action, row) {
@@ -271,8 +223,8 @@ export function createVboxPanel({ run, i18n, dialogs }) {
     element,
     loadSettings,
     loadMasters,
-    refresh,
-    refreshWhenSetUp: () => refreshWhenSetUp({ form, card, refresh }),
+    refresh: panel.refresh,
+    refreshWhenSetUp: () => refreshWhenSetUp({ form, card, refresh: panel.refresh }),
     save: () => form.submit(),
   };
 }

@@ -5,12 +5,11 @@
 
 import { h } from './dom.js';
 import { createSettingsForm } from './settings-form.js';
-import { createClonesCard, MAX_CLONES } from './clones-card.js';
+import { MAX_CLONES } from './clones-card.js';
+import { createClonePanel } from './clone-panel.js';
 import { readPrefs, readVmwareList, folderOf, vmwareStateKind } from './replies.js';
-import { askToSaveFirst, chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp, showRefusal, idList } from './panel-parts.js';
-import { checkVmwareClone, problemText, warningText } from './clone-checks.js';
-import { outcomesOf } from './outcomes.js';
-import { replyText } from './notices.js';
+import { chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp, idList } from './panel-parts.js';
+import { checkVmwareClone } from './clone-checks.js';
 
 // "getlists" when the settings file or the storage folder is missing.
 const NO_CONFIG_MESSAGE = 'There is no configuration file, or the corresponding file and directory do not exist!';
@@ -68,17 +67,17 @@ function withClosingBackslash(path) {
   return path === '' || /[\\/]$/.test(path) ? path : `${path}\\`;
 }
 
-export function createVmwarePanel({ run, i18n, dialogs }) {
+export function createVmwarePanel({ run, i18n, dialogs, onProgress }) {
   const { t } = i18n;
   let mode = 0;
-  let built = false;   // the form reports changes while the tab is still being built
+  let panel = null;   // the form reports changes while the tab is still being built
 
   const form = createSettingsForm({
     idPrefix: 'vm',
     titleKey: 'settings.title',
     i18n,
     onSubmit: (values) => save(values),
-    onChange: () => checkCloneInput(),
+    onChange: () => panel?.checkCloneInput(),
     fields: [
       { name: 'InstallationPath', kind: 'text', mono: true, label: 'vm.field.tool', hint: 'vm.hint.tool',
         button: { icon: 'folder', label: 'vm.choose.tool', onClick: () => choose('Vm_shoose_dir', 'installpath', 'InstallationPath', 'folder') } },
@@ -98,42 +97,41 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
 
   const modeSelect = h('select', { class: 'input input-small', id: 'vm-mode', 'aria-labelledby': 'vm-mode-label', on: { change: () => { mode = Number(modeSelect.value); } } },
     MODES.map((m) => h('option', { value: String(m.value), t: m.label })));
-  const card = createClonesCard({
-    idPrefix: 'vm',
-    captionKey: 'vm.table.caption',
-    i18n,
-    actions: ACTIONS,
-    bulkExtras: [h('label', { class: 'bulk-mode' }, h('span', { id: 'vm-mode-label', t: 'vm.mode' }), modeSelect)],
-    columns: [
-      { label: 'col.id', className: 'col-id', cell: (row) => String(row.id) },
-      { label: 'col.name', className: 'col-name', cell: (row) => row.name },
-      { label: 'col.path', className: 'col-path', cell: (row) => h('span', { class: 'path', title: row.path, text: row.path }) },
-      { label: 'col.state', className: 'col-state', cell: (row) => stateBadge(vmwareStateKind(row.state)) },
-    ],
-    onRefresh: () => refresh(),
-    onClone: (count) => makeClones(count),
-    onAction: (action, row) => perform(action, row),
+  panel = createClonePanel({
+    run, i18n, dialogs, onProgress,
+    tab: {
+      idPrefix: 'vm',
+      captionKey: 'vm.table.caption',
+      actions: ACTIONS,
+      bulkExtras: [h('label', { class: 'bulk-mode' }, h('span', { id: 'vm-mode-label', t: 'vm.mode' }), modeSelect)],
+      columns: [
+        { label: 'col.id', className: 'col-id', cell: (row) => String(row.id) },
+        { label: 'col.name', className: 'col-name', cell: (row) => row.name },
+        { label: 'col.path', className: 'col-path', cell: (row) => h('span', { class: 'path', title: row.path, text: row.path }) },
+        { label: 'col.state', className: 'col-state', cell: (row) => stateBadge(vmwareStateKind(row.state)) },
+      ],
+      form,
+      save,
+      fieldLabels: FIELD_LABELS,
+      checkedFields: CHECKED_FIELDS,
+      checkClone: checkVmwareClone,
+      // This answer means, with settings saved, that the storage folder holds
+      // nothing yet (the first clone makes it).
+      list: { func: 'getlists', member: 'reslist', read: readVmwareList, noListMessage: NO_CONFIG_MESSAGE, firstStartKey: 'first.vmSettings' },
+      cloneFunc: 'Vm_Start_Cloning',
+      isRunning: (row) => vmwareStateKind(row.state) === 'running',
+      afterRows: () => showScope(),
+      actionData,
+      confirmAction,
+      // "All" is clones 0 to the saved count - 1.
+      allRowIds: () => { const count = form.saved()?.CloneNumber ?? 0; return card.rows().map((row) => row.id).filter((id) => id < count); },
+    },
   });
-
-  const element = h('div', { class: 'panel-grid' }, h('section', { class: 'card settings-card' }, form.element), card.element);
-  card.setStatus('idle');
-  built = true;
-  checkCloneInput();
+  const { card, element } = panel;
+  panel.checkCloneInput();
 
   function choose(func, member, field, what) {
     return chooseInto({ run, form, func, member, field, what });
-  }
-
-  // Settings that cloning would refuse: a note under each field (they can
-  // still be saved) and "Make clones" held with the reasons.
-  function checkCloneInput() {
-    if (!built) return;
-    const problems = checkVmwareClone(form.values());
-    for (const field of CHECKED_FIELDS) {
-      const problem = problems.find((p) => p.field === field);
-      form.setWarning(field, problem ? warningText(problem, FIELD_LABELS) : null);
-    }
-    card.setSettingsProblems(problems.map((p) => problemText(p, FIELD_LABELS)));
   }
 
   async function save(values) {
@@ -204,54 +202,11 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
     showScope();
   }
 
-  function showRows(rows) {
-    card.setRows(rows, (row) => vmwareStateKind(row.state) === 'running');
-    showScope();
-  }
-
-  async function refresh({ quiet = false } = {}) {
-    card.setStatus('loading');
-    // This answer means, with settings saved, that the storage folder holds
-    // nothing yet (the first clone makes it): no clones yet, not a failure;
-    // without settings, a first start.
-    const noList = (r) => r.msg === NO_CONFIG_MESSAGE;
-    const describe = (r) => (!noList(r) ? undefined
-      : { tone: 'info', lines: [form.saved() ? ['list.noneYet'] : ['first.vmSettings']] });
-    const result = await run('getlists', {}, { quiet, describe });
-    if (!result.ok) {
-      if (noList(result) && form.saved()) showRows([]);
-      else if (noList(result)) card.setStatus('setup');
-      else card.setStatus('failed', replyText(result));
-      return false;
-    }
-    showRows(readVmwareList(result.data?.reslist));
-    return true;
-  }
-
-  async function makeClones(count) {
-    if (form.isDirty() && !(await saveFirst())) return;
-    card.setOutcomes([]);
-    const result = await run('Vm_Start_Cloning', { number: count }, { labelArgs: { count }, fieldLabels: FIELD_LABELS });
-    if (showRefusal({ result, form, card, labels: FIELD_LABELS })) return;
-    card.setOutcomes(outcomesOf(result) ?? []);
-    if (!result.error) await refresh({ quiet: true });
-  }
-
-  const saveFirst = () => askToSaveFirst({ dialogs, t, form, save });
-
-  // row null: the action on all clones.
-  async function perform(action, row) {
-    if (!(await confirmAction(action, row))) return;
+  // row null: the action on all clones (type 0: clones 0 to the saved count - 1).
+  function actionData(action, row) {
     const data = row ? { VmxId: row.id, type: 1 } : { VmxId: 0, type: 0 };
     if (action.modeMember) data[action.modeMember] = mode;
-    card.setOutcomes([]);
-    const result = await run(action.func, data, {
-      label: row ? 'op.one' : 'op.all',
-      labelArgs: { action: [action.label], name: row?.name ?? '' },
-    });
-    card.setOutcomes(outcomesOf(result) ?? []);
-    // Some machines may have changed even when others failed.
-    if (!result.error) await refresh({ quiet: true });
+    return data;
   }
 
   function confirmAction(action, row) {
@@ -297,8 +252,8 @@ export function createVmwarePanel({ run, i18n, dialogs }) {
   return {
     element,
     loadSettings,
-    refresh,
-    refreshWhenSetUp: () => refreshWhenSetUp({ form, card, refresh }),
+    refresh: panel.refresh,
+    refreshWhenSetUp: () => refreshWhenSetUp({ form, card, refresh: panel.refresh }),
     save: () => form.submit(),
   };
 }

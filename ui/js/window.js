@@ -2,14 +2,16 @@
 // the program when a drag starts and ends ("move_begin" / "move_end"; the
 // program moves the window while the mouse button is held), places and shows
 // the window at start ("desktop_size", "show"), minimises it, hides it to the
-// tray ("close" with tray true) and quits ("close" with tray false, after asking).
+// tray ("close" with tray true) and quits ("close" with tray false, after asking;
+// while a batch runs, the question says that quitting ends it).
 
 export const WINDOW_SIZE = { w: 1400, h: 720 };
 
 // Parts of the title bar that are controls, not a handle to drag the window by.
 const NOT_A_HANDLE = 'button, a, input, select, textarea, [role="tab"], [data-no-drag]';
 
-export function setUpWindowControls({ titlebar, minimizeButton, trayButton, quitButton, run, dialogs, i18n }) {
+// runningBatch() -> the waiting entry of a running batch ({meta: {title}}), or null.
+export function setUpWindowControls({ titlebar, minimizeButton, trayButton, quitButton, run, dialogs, i18n, runningBatch = () => null }) {
   const { t } = i18n;
   let dragging = false;
 
@@ -30,10 +32,13 @@ export function setUpWindowControls({ titlebar, minimizeButton, trayButton, quit
   minimizeButton.addEventListener('click', () => run('minimize', {}, { quiet: true }));
   trayButton.addEventListener('click', () => run('close', { tray: true }, { quiet: true }));
   quitButton.addEventListener('click', async () => {
+    const batch = runningBatch();
     const choice = await dialogs.openDialog({
       tone: 'danger',
-      title: t('dlg.quit.title'),
-      paragraphs: [t('dlg.quit.body')],
+      title: t(batch ? 'dlg.quitBatch.title' : 'dlg.quit.title'),
+      paragraphs: batch
+        ? [t('dlg.quitBatch.body', { label: batch.meta?.title ?? ['cmd.other'] }), t('dlg.quitBatch.tray')]
+        : [t('dlg.quit.body')],
       buttons: [
         { value: 'cancel', label: t('dlg.cancel') },
         { value: 'tray', label: t('dlg.quit.tray') },

@@ -79,8 +79,14 @@ export class PageDriver {
     return this.page.evaluate(([name, value]) => window.__native.setReply(name, value), [func, plan]);
   }
 
-  release(func) {
-    return this.page.evaluate((name) => window.__native.release(name), func);
+  // Sends the held reply of func, or instead another reply plan.
+  release(func, instead) {
+    return this.page.evaluate(([name, plan]) => window.__native.release(name, plan ?? undefined), [func, instead ?? null]);
+  }
+
+  // A step of a running command, as the program reports it.
+  progress(detail) {
+    return this.page.evaluate((value) => window.__native.progress(value), detail);
   }
 
   async showTab(which) {

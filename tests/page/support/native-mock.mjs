@@ -154,9 +154,18 @@ export function withOutcomes(func, machines) {
   return { code: good ? 200 : -1, msg, data: { ...RESULT_MEMBERS[func](good), outcomes } };
 }
 
+// A batch the user cancelled: code -1, msg "cancelled", the outcomes of what
+// was done before it stopped (machines as for withOutcomes).
+export function cancelledWith(func, machines) {
+  const outcomes = machines.map(([id, name, error]) => ({ id, name, ok: error === null, error: error ?? '' }));
+  return { code: -1, msg: 'cancelled', data: { ...RESULT_MEMBERS[func](false), outcomes } };
+}
+
 // Runs inside the page (given to page.addInitScript with { replies }). A reply
 // plan is { code, msg, data, delayMs, hold }, or a list of plans used in turn
-// (the last one stays).
+// (the last one stays). "cancel" answers as the program does: 200 when a
+// command with that tag is still held, -1 otherwise. progress(detail) sends a
+// step of a running command as the program does.
 export function installNativeMock({ replies }) {
   const plans = { ...replies };
   const uses = {};
@@ -183,20 +192,24 @@ export function installNativeMock({ replies }) {
     state.requests.push({ func, tag: request?.tag, data: request?.data, text: requestText, withCallback: typeof callback === 'function' });
     if (typeof callback !== 'function') return;
     if (func === 'close' && request?.data?.tray === false) return;  // the program is gone: no reply
-    const plan = planFor(func);
     const tag = Number.parseInt(request?.tag, 10) || 0;
-    const reply = styled({ code: plan.code ?? 200, data: plan.data ?? null, func, msg: plan.msg ?? '', tag });
-    const send = () => callback(reply);
-    if (plan.hold) state.held.push({ func, send });
-    else setTimeout(send, plan.delayMs ?? 0);
+    const plan = func === 'cancel' && plans.cancel === undefined
+      ? { code: state.held.some((held) => held.tag === Number(request?.data?.tag)) ? 200 : -1, msg: '', data: null }
+      : planFor(func);
+    const replyOf = (p) => styled({ code: p.code ?? 200, data: p.data ?? null, func, msg: p.msg ?? '', tag });
+    const send = (instead) => callback(replyOf(instead ?? plan));
+    if (plan.hold) state.held.push({ func, tag, send });
+    else setTimeout(() => send(), plan.delayMs ?? 0);
   };
 
-  state.release = (func) => {
+  // Sends the reply of the oldest held request of func (instead: another plan).
+  state.release = (func, instead) => {
     const index = state.held.findIndex((held) => held.func === func);
     if (index < 0) return false;
-    state.held.splice(index, 1)[0].send();
+    state.held.splice(index, 1)[0].send(instead);
     return true;
   };
+  state.progress = (detail) => window.dispatchEvent(new CustomEvent('tarnwick-progress', { detail }));
   state.setReply = (func, plan) => { plans[func] = plan; delete uses[func]; };
   window.__native = state;
 }
