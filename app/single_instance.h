@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 class SingleInstance {
  public:

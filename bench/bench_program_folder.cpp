@@ -11,7 +11,7 @@
 #include "support/diagnostics.h"
 #include "support/folder_tree.h"
 #include "support/program_directory.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/script_call.h"
+#include "support/handles.h"
 
 struct ProgramFolder {
   std::string path;      // the copy's folder, ending in a backslash (ANSI code page)
@@ -44,10 +45,7 @@ class InProcessPage {
   nlohmann::ordered_json Send(const std::string& func, const nlohmann::ordered_json& data = nullptr);
 
  private:
-  struct FileCloser {
-    void operator()(FILE* file) const { fclose(file); }
-  };
-  std::unique_ptr<FILE, FileCloser> diagnostics_;
+  UniqueFile diagnostics_;
   CommandEnvironment environment_;
 };
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 class ToolProcessClock {
  public:

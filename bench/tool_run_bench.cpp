@@ -24,7 +24,7 @@
 #include "support/folder_tree.h"
 #include "support/tool_run_to_end.h"
 #include "support/program_directory.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "browser/web_app.h"
 #include "engine/include/cef_scheme.h"
 #include "engine/include/cef_app.h"
+#include "support/program_directory.h"
 
 namespace {
 
@@ -31,17 +32,6 @@ int RequestedDevToolsPort() {
   return port;
 }
 
-// The executable's folder without its trailing backslash (a path without a
-// backslash is taken whole).
-std::wstring ExecutableDirectory() {
-  wchar_t path[1024] = {};
-  GetModuleFileNameW(nullptr, path, 1024);
-  std::wstring directory = path;
-  const size_t slash = directory.find_last_of(L'\\');
-  if (slash != std::wstring::npos) directory.resize(slash);
-  return directory;
-}
-
 }  // namespace
 
 int InitializeCef(bool persist, const std::wstring& pageAddress) {
@@ -50,7 +40,7 @@ int InitializeCef(bool persist, const std::wstring& pageAddress) {
   const CefMainArgs args(GetModuleHandleW(nullptr));
   if (CefExecuteProcess(args, app.get(), nullptr) >= 0) return -1;
 
-  const std::wstring directory = ExecutableDirectory();
+  const std::wstring directory = ProgramFolder();
   CefSettings settings;
   settings.no_sandbox = 1;
   settings.windowless_rendering_enabled = 1;
@@ -62,8 +52,8 @@ int InitializeCef(bool persist, const std::wstring& pageAddress) {
   settings.log_severity = LOGSEVERITY_FATAL;
   settings.remote_debugging_port = RequestedDevToolsPort();
   settings.background_color = 0;
-  if (persist) settings.cache_path = directory + L"\\cache_data\\cookies\\";
-  settings.locales_dir_path = directory + L"\\locales";
+  if (persist) settings.cache_path = directory + L"cache_data\\cookies\\";
+  settings.locales_dir_path = directory + L"locales";
   if (!CefInitialize(args, settings, app.get(), nullptr)) return -2;
   RegisterUiResources();
   return 0;

@@ -18,7 +18,7 @@
 
 #include "browser/gdi_handles.h"
 #include "engine/include/cef_base.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 class LayeredSurface {
  public:

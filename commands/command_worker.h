@@ -21,7 +21,7 @@
 
 #include "commands/dispatcher.h"
 #include "commands/script_call.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 class CommandWorker final : public CommandQueueControl {
  public:

@@ -11,13 +11,9 @@
 #include <utility>
 
 #include "support/diagnostics.h"
-#include "support/find_handle.h"
+#include "support/handles.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* file) const { fclose(file); }
-};
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -82,7 +78,7 @@ std::optional<std::vector<std::string>> SubfolderNames(const std::string& folder
 std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder, const std::string& listFile) {
   std::optional<std::vector<std::string>> names = SubfolderNames(folder);
   if (!names) return std::nullopt;
-  const std::unique_ptr<FILE, FileCloser> list(_fsopen(listFile.c_str(), "w", _SH_DENYNO));
+  const UniqueFile list(_fsopen(listFile.c_str(), "w", _SH_DENYNO));
   for (const std::string& name : *names) {
     Diagnostic("%s\n", name.c_str());
     if (list) fprintf(list.get(), "%s\n", name.c_str());

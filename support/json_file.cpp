@@ -8,18 +8,12 @@
 #include <string>
 #include <utility>
 
+#include "support/handles.h"
 #include "support/json_text.h"
-#include "support/find_handle.h"
-#include "support/win_handle.h"
 
 namespace JsonFile {
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* file) const { fclose(file); }
-};
-using UniqueFile = std::unique_ptr<FILE, FileCloser>;
 
 // The file a save writes before it takes the target's place: beside the
 // target (so the move is one rename), named after it and after the writing

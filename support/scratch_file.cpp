@@ -5,16 +5,10 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-struct FileCloser {
-  void operator()(FILE* file) const { fclose(file); }
-};
-
-}  // namespace
+#include "support/handles.h"
 
 void WriteScratchText(const std::string& fileName, const std::string& text) {
-  const std::unique_ptr<FILE, FileCloser> file(_fsopen(fileName.c_str(), "w", _SH_DENYNO));
+  const UniqueFile file(_fsopen(fileName.c_str(), "w", _SH_DENYNO));
   if (!file) return;
   fwrite(text.data(), 1, text.size(), file.get());
   fflush(file.get());

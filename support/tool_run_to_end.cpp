@@ -7,7 +7,7 @@
 
 #include "support/inherited_handle_list.h"
 #include "support/message_pump.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "support/text_encoding.h"
 #include "support/vmrun_words.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 namespace VmwareBackend {
 

@@ -16,7 +16,7 @@
 #include "engine/launch/user_data_folder.h"
 #include "engine/net/cdp_transport.h"
 #include "engine/net/winsock_init.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 enum class BrowserStartFailure {
   kNone,

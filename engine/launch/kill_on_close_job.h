@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 class KillOnCloseJob {
  public:

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/launch/utf16_text.h"
+#include "support/handles.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ bool MakeFolderPath(const std::wstring& folder) {
 // Removes a folder with everything in it; true when it is gone.
 bool RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
+  const FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
+  if (find) {
     do {
       const std::wstring name = entry.cFileName;
       if (name == L"." || name == L"..") continue;
@@ -49,8 +50,7 @@ bool RemoveTree(const std::wstring& folder) {
       } else if (!DeleteFileW(full.c_str())) {
         RemoveDirectoryW(full.c_str());  // a link to a folder
       }
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
+    } while (FindNextFileW(find.Get(), &entry));
   }
   return RemoveDirectoryW(folder.c_str()) || GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
 }

@@ -9,7 +9,7 @@
 
 #include "engine/net/cdp_transport.h"
 #include "engine/net/nul_message_splitter.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 class PipeMessageStream final : public CdpTransport {
  public:

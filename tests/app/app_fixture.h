@@ -23,7 +23,7 @@
 #include "engine/net/socket_handle.h"
 #include "engine/net/websocket_client.h"
 #include "engine/net/winsock_init.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 #include "tests/common/test_support.h"
 
 // The debugging port tarnwick.exe is asked to open (TARNWICK_DEVTOOLS_PORT).

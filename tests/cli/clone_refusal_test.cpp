@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "support/handles.h"
 #include "support/text_encoding.h"
 #include "tests/cli/cli_fixture.h"
 
@@ -120,8 +121,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 // Every file below `folder` (ending in a backslash) with its bytes; folders as "<folder>".
 void TakeTree(const std::string& folder, std::map<std::string, std::string>& tree) {
   WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  const FindHandle search(FindFirstFileA((folder + "*").c_str(), &found));
+  if (!search) return;
   do {
     const std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
@@ -131,8 +132,7 @@ void TakeTree(const std::string& folder, std::map<std::string, std::string>& tre
     } else {
       tree[folder + name] = ReadFileBytes(folder + name);
     }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  } while (FindNextFileA(search.Get(), &found));
 }
 
 class CloneRefusalTest : public CliTest {

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "support/win_handle.h"
+#include "support/handles.h"
 #include "tests/cli/vmware_clones_fixture.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/handles.h"
+#include "support/inherited_handle_list.h"
 #include "tests/common/pipe_drain.h"
 
 namespace testing_support {
@@ -73,8 +75,8 @@ void RemoveTree(const std::string& path) {
   std::string folder = path;
   if (folder.back() == '\\') folder.pop_back();
   WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
+  const FindHandle find(FindFirstFileA((folder + "\\*").c_str(), &entry));
+  if (find) {
     do {
       std::string name = entry.cFileName;
       if (name == "." || name == "..") continue;
@@ -85,8 +87,7 @@ void RemoveTree(const std::string& path) {
         SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(full.c_str());
       }
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
+    } while (FindNextFileA(find.Get(), &entry));
   }
   SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
   RemoveDirectoryA(folder.c_str());
@@ -102,72 +103,88 @@ std::string TestProgramPath() {
   return std::string(path, n);
 }
 
+namespace {
+
+// A pipe whose one end goes to the child (inheritable) and whose other end stays here.
+struct ChildPipe {
+  WinHandle childEnd, ourEnd;
+  bool Create(bool childReads) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inheritable, 0)) return false;
+    childEnd.Reset(childReads ? read : write);
+    ourEnd.Reset(childReads ? write : read);
+    return SetHandleInformation(ourEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+  }
+};
+
+// Our environment plus the extra entries, as a double-NUL-terminated block
+// ("" for none: the child gets ours).
+std::string EnvironmentBlock(const std::vector<std::string>& environment) {
+  std::string block;
+  if (environment.empty()) return block;
+  char* current = GetEnvironmentStringsA();
+  for (const char* p = current; *p; p += strlen(p) + 1) {
+    std::string entry = p;
+    bool overridden = false;
+    for (const auto& e : environment) {
+      std::string key = e.substr(0, e.find('=') + 1);
+      if (_strnicmp(entry.c_str(), key.c_str(), key.size()) == 0) overridden = true;
+    }
+    if (!overridden) block.append(entry).push_back('\0');
+  }
+  FreeEnvironmentStringsA(current);
+  for (const auto& e : environment) block.append(e).push_back('\0');
+  block.push_back('\0');
+  return block;
+}
+
+}  // namespace
+
 ChildResult RunChild(const std::string& commandLine, const std::string& input,
                      const std::vector<std::string>& environment, const std::string& currentDirectory) {
   ChildResult result;
-  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE inRead, inWrite, outRead, outWrite, errRead, errWrite;
-  if (!CreatePipe(&inRead, &inWrite, &inherit, 0)) return result;
-  CreatePipe(&outRead, &outWrite, &inherit, 0);
-  CreatePipe(&errRead, &errWrite, &inherit, 0);
-  SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  ChildPipe in, out, err;
+  if (!in.Create(true) || !out.Create(false) || !err.Create(false)) return result;
+  std::string block = EnvironmentBlock(environment);
 
-  // Our environment plus the extra entries, as a double-NUL-terminated block.
-  std::string block;
-  if (!environment.empty()) {
-    char* current = GetEnvironmentStringsA();
-    for (const char* p = current; *p; p += strlen(p) + 1) {
-      std::string entry = p;
-      bool overridden = false;
-      for (const auto& e : environment) {
-        std::string key = e.substr(0, e.find('=') + 1);
-        if (_strnicmp(entry.c_str(), key.c_str(), key.size()) == 0) overridden = true;
-      }
-      if (!overridden) block.append(entry).push_back('\0');
-    }
-    FreeEnvironmentStringsA(current);
-    for (const auto& e : environment) block.append(e).push_back('\0');
-    block.push_back('\0');
-  }
-
-  STARTUPINFOA si{};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = inRead;
-  si.hStdOutput = outWrite;
-  si.hStdError = errWrite;
-  PROCESS_INFORMATION pi{};
+  // The child gets its three pipe ends and nothing else of ours.
+  InheritedHandleList inherited({in.childEnd.Get(), out.childEnd.Get(), err.childEnd.Get()});
+  STARTUPINFOEXA startup{};
+  startup.StartupInfo.cb = sizeof(startup);
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = in.childEnd.Get();
+  startup.StartupInfo.hStdOutput = out.childEnd.Get();
+  startup.StartupInfo.hStdError = err.childEnd.Get();
+  startup.lpAttributeList = inherited.Get();
+  PROCESS_INFORMATION started{};
   std::string mutableLine = commandLine;
-  result.started = CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+  result.started = inherited.Get() &&
+                   CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE,
+                                  CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
                                   block.empty() ? nullptr : block.data(),
-                                  currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &si, &pi);
-  CloseHandle(inRead);
-  CloseHandle(outWrite);
-  CloseHandle(errWrite);
+                                  currentDirectory.empty() ? nullptr : currentDirectory.c_str(),
+                                  &startup.StartupInfo, &started);
   if (!result.started) {
     result.startError = GetLastError();
-    CloseHandle(inWrite);
-    CloseHandle(outRead);
-    CloseHandle(errRead);
     return result;
   }
-  PipeDrain out(outRead), err(errRead);
+  const WinHandle process(started.hProcess), thread(started.hThread);
+  // Only the child holds its ends now, so its end is the pipes' end.
+  in.childEnd.Close();
+  out.childEnd.Close();
+  err.childEnd.Close();
+  PipeDrain outText(out.ourEnd.Get()), errText(err.ourEnd.Get());
   DWORD written = 0;
   size_t offset = 0;
-  while (offset < input.size() &&
-         WriteFile(inWrite, input.data() + offset, static_cast<DWORD>(input.size() - offset), &written, nullptr))
+  while (offset < input.size() && WriteFile(in.ourEnd.Get(), input.data() + offset,
+                                            static_cast<DWORD>(input.size() - offset), &written, nullptr))
     offset += written;
-  CloseHandle(inWrite);
-  result.out = out.Finish();
-  result.err = err.Finish();
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  GetExitCodeProcess(pi.hProcess, &result.exitCode);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  CloseHandle(outRead);
-  CloseHandle(errRead);
+  in.ourEnd.Close();
+  result.out = outText.Finish();
+  result.err = errText.Finish();
+  WaitForSingleObject(process.Get(), INFINITE);
+  GetExitCodeProcess(process.Get(), &result.exitCode);
   return result;
 }
 

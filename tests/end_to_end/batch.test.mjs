@@ -41,7 +41,7 @@ test('a clone batch reports each clone, keeps the window answering, and stops wh
   await send('Vm_Clone_Settings', 100, {
     InstallationPath: `"${windowsPath(path.join(folder, 'VMware Workstation'))}\\vmrun.exe"`,
     MasterPath: windowsPath(path.join(folder, 'Masters/Demo/Demo.vmx')),
-    StoragePath: windowsPath(storage), BootTask: '', CloneType: 'linked', CloneNumber: 5,
+    StoragePath: `${windowsPath(storage)}\\`, BootTask: '', CloneType: 'linked', CloneNumber: 5,
     NamePrefix: 'batch', StartIntervalTime: 0,
   });
   assert.equal((await waitFor('the settings saved', replyOf(100))).code, 200);

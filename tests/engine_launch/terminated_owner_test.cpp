@@ -15,7 +15,7 @@
 #include "engine/launch/utf16_text.h"
 #include "engine/net/winsock_init.h"
 #include "support/text_encoding.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 #include "tests/common/test_support.h"
 #include "tests/engine_launch/fake_browser.h"
 #include "tests/engine_launch/launch_test_support.h"

@@ -6,11 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "support/handles.h"
 #include "tests/fuzz/request_safety.h"
-
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
 
 class SandboxProcess {
  public:
@@ -35,6 +32,6 @@ class SandboxProcess {
 
  private:
   SandboxFolder folder_;
-  std::unique_ptr<FILE, FileCloser> diagnostics_;
+  UniqueFile diagnostics_;
   std::string error_;
 };

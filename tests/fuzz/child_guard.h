@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 inline constexpr unsigned kHangSeconds = 180;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "support/win_handle.h"
+#include "support/handles.h"
 #include "tests/common/test_support.h"
 
 namespace child_tool {

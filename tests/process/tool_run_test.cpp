@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/common/test_support.h"
-#include "support/win_handle.h"
+#include "support/handles.h"
 #include "tests/process/child_tool.h"
 
 namespace {

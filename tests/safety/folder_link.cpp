@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 namespace safety {
 

@@ -4,26 +4,22 @@
 
 #include <cstring>
 
+#include "support/handles.h"
 #include "tests/common/test_support.h"
 
 namespace safety {
 
 namespace {
 
-// An enumeration of FindFirstFileA, closed with FindClose.
+// An enumeration of FindFirstFileA.
 class FolderEntries {
  public:
   explicit FolderEntries(const std::string& folder) : find_(FindFirstFileA((folder + "*").c_str(), &entry_)) {}
-  ~FolderEntries() {
-    if (find_ != INVALID_HANDLE_VALUE) FindClose(find_);
-  }
-  FolderEntries(const FolderEntries&) = delete;
-  FolderEntries& operator=(const FolderEntries&) = delete;
 
   // The next entry other than "." and ".."; nullptr after the last.
   const WIN32_FIND_DATAA* Next() {
-    while (find_ != INVALID_HANDLE_VALUE) {
-      if (started_ && !FindNextFileA(find_, &entry_)) return nullptr;
+    while (find_) {
+      if (started_ && !FindNextFileA(find_.Get(), &entry_)) return nullptr;
       started_ = true;
       if (strcmp(entry_.cFileName, ".") != 0 && strcmp(entry_.cFileName, "..") != 0) return &entry_;
     }
@@ -32,7 +28,7 @@ class FolderEntries {
 
  private:
   WIN32_FIND_DATAA entry_{};
-  HANDLE find_;
+  FindHandle find_;
   bool started_ = false;
 };
 

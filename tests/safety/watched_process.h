@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/win_handle.h"
+#include "support/handles.h"
 
 namespace safety {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/handles.h"
 #include "support/json_text.h"
 #include "support/text_encoding.h"
 #include "tests/common/test_support.h"
@@ -26,13 +27,12 @@ using testing_support::WriteFileBytes;
 std::vector<std::string> ListFolder(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((folder + "*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
+  const FindHandle find(FindFirstFileA((folder + "*").c_str(), &entry));
+  if (!find) return names;
   do {
     const std::string name = entry.cFileName;
     if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
+  } while (FindNextFileA(find.Get(), &entry));
   std::sort(names.begin(), names.end());
   return names;
 }
