@@ -30,8 +30,9 @@ constexpr int kUnlockRetries = 5;
 constexpr uint64_t kUnlockWaitMs = 2000;
 
 // The blanks around the words of a power line: before the command, before the
-// machine and before the action. The lines for every clone keep the spacing
-// they have always had; a single clone's lines have single spaces.
+// machine and before the action. Kept as is: the doubled blanks of the lines
+// for every clone (a single clone's lines have single spaces); users' scripts
+// that match these command lines word for word rely on them.
 struct LineSpacing {
   const char* beforeCommand;
   const char* beforeMachine;
@@ -109,7 +110,8 @@ bool IsLockedRefusal(const ToolRun& run) {
 }
 
 // " unregistervm  <uuid> --delete", tried again while the machine is locked;
-// then, once it is gone, " snapshot  <master>  delete  <snapshot>".
+// then, once it is gone, " snapshot  <master>  delete  <snapshot>". Kept as
+// is: the doubled blanks; users' scripts that match these lines rely on them.
 MachineResult UnregisterAndDeleteSnapshot(const VboxPrefs& prefs, const Json::Document& record) {
   const std::string unregister = std::string(" ") + kUnregisterVm + "  " + Uuid(record) + " " + kDeleteFiles;
   ToolRun run = RunVBoxManage(prefs, unregister);

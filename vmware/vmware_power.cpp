@@ -87,6 +87,8 @@ MachineResults RunForSelection(const VmwarePrefs& prefs, int type, int vmxId, co
 
 std::optional<MachineResults> StartVms(int type, int vmxId, BatchSteps& steps) {
   if (!IsSelection(type)) return std::nullopt;
+  // Kept as is: "start all" runs each clone's line twice, with "gui", a single
+  // clone once without it; users' scripts that count or time the runs rely on it.
   return RunForSelection(LoadPrefs(), type, vmxId, {kStart, kInWindow, nullptr, 2}, steps);
 }
 
