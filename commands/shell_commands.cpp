@@ -79,10 +79,10 @@ void OpenUrl(const LenientValue& data, ScriptReply&, CommandEnvironment& environ
 }
 
 void GetVersion(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  // Settings files are made here only for an installed hypervisor that has
-  // none yet, from the page's defaults; an existing file is never touched.
-  // Kept as is: both spellings are read, "CloneTypy" for VirtualBox and
-  // "CloneType" for VMware; the page sends both.
+  // Kept as is: the version query also makes the settings file of an
+  // installed hypervisor that has none yet, from the defaults the page sends
+  // with it at start ("CloneTypy" for VirtualBox, "CloneType" for VMware). An
+  // existing file is never touched.
   std::string toolCommand;
   if (_access(VboxBackend::PrefsPath().c_str(), 0) != 0 &&
       InstalledToolCommand(kVirtualBoxInstallLocation, VBoxManageWords::kToolFileName, toolCommand)) {

@@ -193,6 +193,7 @@ MachineResults DeleteOneClone(const VboxPrefs& prefs, int id, BatchSteps& steps)
       steps.Start(0, IdOf((*records)[i]), Json::GetString((*records)[i], "name"));
       results.push_back(DeleteClone(prefs, (*records)[i]));
       steps.Done(0, results.back());
+      // Kept as is: the clones after it keep their ids; the page addresses clones by them.
       if (results.back().ok) records->erase(i);
       break;
     }
@@ -204,6 +205,8 @@ MachineResults DeleteOneClone(const VboxPrefs& prefs, int id, BatchSteps& steps)
 }  // namespace
 
 std::optional<MachineResults> StartVms(int type, int id, BatchSteps& steps) {
+  // Kept as is: start alone asks for the settings, not the list (a missing list
+  // starts nothing and answers 0); the page and users' scripts rely on that answer.
   if (!PrefsExist() || !IsKnownType(type)) return std::nullopt;
   return RunOnClones(LoadPrefs(), kStart, type, id, steps);
 }

@@ -71,6 +71,8 @@ MachineResults RunForSelection(const VmwarePrefs& prefs, int type, int vmxId, co
     steps.Done(0, result);
     return {std::move(result)};
   }
+  // Kept as is: every clone means 0 .. CloneNumber-1 of the settings, not the
+  // clone list; the page's "all" and users' scripts rely on it.
   const int total = static_cast<int>(std::clamp<int64_t>(prefs.CloneNumber, 0, INT_MAX));
   steps.Begin(total);
   MachineResults results;
