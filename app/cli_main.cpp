@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   SetDiagnosticsStream(stderr);
-  SetCurrentDirectoryA(ProgramDirectory().c_str());
+  SetCurrentDirectoryA(ProgramDirectory().c_str());  // Kept as is: the scratch files land beside the program
 
   CommandEnvironment environment;
   environment.launchTime = static_cast<int64_t>(time(nullptr));

@@ -22,6 +22,7 @@ const CommandRow kCommands[] = {
     {"desktop_size", WindowCommands::DesktopSize, kWindow},
     // VMware Workstation
     {"Vm_Clone_Settings", VmwareCommands::SaveSettings, kWorker},
+    // Kept as is: so spelled; the page and users' scripts send it.
     {"Vm_shoose_dir", ShellCommands::ChooseVmrunFolder, kWindow},
     {"Vm_Start_Cloning", VmwareCommands::CloneMachines, kWorker},
     {"Vm_PowerON", VmwareCommands::StartMachines, kWorker},
@@ -31,6 +32,7 @@ const CommandRow kCommands[] = {
     {"Vm_Shutdown", VmwareCommands::StopMachines, kWorker},
     {"Vm_Delete", VmwareCommands::DeleteMachines, kWorker},
     {"FileDialog", ShellCommands::ChooseMasterFile, kWindow},
+    // Kept as is: so spelled; the page and users' scripts send it.
     {"Vm_shoose", ShellCommands::ChooseStorageFolder, kWindow},
     {"resultjson", VmwareCommands::LoadSettingsText, kWorker},
     {"getlists", VmwareCommands::RefreshCloneList, kWorker},
@@ -39,14 +41,19 @@ const CommandRow kCommands[] = {
     {"VboxPreferences", VboxCommands::SaveSettings, kWorker},
     {"ResultVBoxPrefs", VboxCommands::LoadSettingsText, kWorker},
     {"getStatusVBoxlist", VboxCommands::RefreshStates, kWorker},
+    // Kept as is: so spelled; the page and users' scripts send it.
     {"resultseLectlist", VboxCommands::ListSelectable, kWorker},
     {"cloneVBox", VboxCommands::CloneMaster, kWorker},
     {"startVBox", VboxCommands::Start, kWorker},
     {"offVBox", VboxCommands::PowerOff, kWorker},
+    // Kept as is: so spelled (it resets); the page and users' scripts send it.
     {"restVBox", VboxCommands::Reset, kWorker},
     {"delVBox", VboxCommands::Delete, kWorker},
-    {"unpauseVBox", VboxCommands::Pause, kWorker},   // pauses
-    {"repauseVBox", VboxCommands::Resume, kWorker},  // resumes
+    // Kept as is: "unpauseVBox" pauses and "repauseVBox" resumes; the page and
+    // users' scripts send them for exactly that.
+    {"unpauseVBox", VboxCommands::Pause, kWorker},
+    {"repauseVBox", VboxCommands::Resume, kWorker},
+    // Kept as is: so spelled; the page and users' scripts send it.
     {"vbox_shoose_dir", ShellCommands::ChooseVBoxManageFolder, kWindow},
     // Both
     {"getversions", ShellCommands::GetVersion, kWindow},

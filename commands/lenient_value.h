@@ -1,6 +1,7 @@
 #pragma once
 // Forgiving reads of request members: a missing member or one of the wrong
-// kind never fails, it reads as 0, "" or false.
+// kind never fails, it reads as 0, "" or false. Kept as is: so a power request
+// without data means type 0, every clone; users' scripts send such requests.
 //
 //  read       | absent/null | number                         | string           | bool       | array/object
 //  AsInt      | 0           | int32 (real truncated), 0 when | leading decimal  | 0          | 0

@@ -5,7 +5,8 @@ namespace ResultText {
 
 inline constexpr char kOk[] = "success";
 inline constexpr char kCloneOk[] = "ok";
-// Also the answer of a failed VMware clone: the page shows this one text for both.
+// Kept as is: also the answer of a failed VMware clone, VirtualBox wording and
+// all; the page and users' scripts recognise a failed clone by this one text.
 inline constexpr char kCloneFailed[] = "No VBox virtual machine registered!";
 inline constexpr char kExecFailed[] = "failed:Execution failed, please check the environment!";
 inline constexpr char kNoConfig[] =
@@ -19,7 +20,8 @@ inline constexpr char kCancelled[] = "cancelled";
 // "cancel" naming a tag that nothing runs or waits under.
 inline constexpr char kNothingToCancel[] = "no running or waiting command has this tag";
 
-// Sentinels the page reads in place of a text or list it asked for.
+// Kept as is: sentinels in place of the text, list or number asked for; the
+// page and users' scripts test for exactly these values.
 inline constexpr char kNoList[] = "-1";             // a list or settings text that is not there
 inline constexpr char kNoVmwareSettings[] = "false";  // "resultjson" without VMware settings
 inline constexpr int kFailedResult = -1;            // the VirtualBox commands' numeric result

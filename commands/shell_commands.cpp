@@ -19,8 +19,9 @@ namespace ShellCommands {
 
 namespace {
 
-// The page's established version text, kept as it was; the program's own
-// version (the one its version resource and installer carry) goes beside it.
+// Kept as is: the fixed version text "1.0.1 Standard"; the page and users'
+// scripts read it. The program's own version (the one its version resource
+// and installer carry) goes beside it.
 constexpr char kVersionNumber[] = "1.0.1 Standard";
 constexpr char kProgramVersion[] = TARNWICK_VERSION_TEXT;
 
@@ -36,7 +37,7 @@ void AnswerFolder(CommandEnvironment& environment, ScriptReply& reply, const cha
   std::string folder;
   if (!Choosers(environment).ChooseFolder(folder)) {
     Diagnostic("%s\n", cancelNote);
-    return;  // code -1, empty msg, no data
+    return;  // Kept as is: a cancel answers -1 with no msg; the page takes that for "cancelled"
   }
   reply.data[member] = AnsiToUtf8(makeText(folder));
   reply.Succeed(ResultText::kOk);
@@ -44,6 +45,8 @@ void AnswerFolder(CommandEnvironment& environment, ScriptReply& reply, const cha
 
 }  // namespace
 
+// Kept as is: the lower-case member "installpath" (VirtualBox's chooser says
+// "InstallationPath"); the page reads it so.
 void ChooseVmrunFolder(const LenientValue&, ScriptReply& reply, CommandEnvironment& environment) {
   AnswerFolder(environment, reply, "installpath", ConsoleText::kNoFolderChosen,
                [](const std::string& folder) { return "\"" + folder + "\\" + std::string(VmrunWords::kToolFileName) + "\""; });
@@ -56,8 +59,8 @@ void ChooseVBoxManageFolder(const LenientValue&, ScriptReply& reply, CommandEnvi
 }
 
 void ChooseStorageFolder(const LenientValue&, ScriptReply& reply, CommandEnvironment& environment) {
-  // A drive root already ends in a backslash and gets a second one, which
-  // the file system takes as one.
+  // Kept as is: a backslash is always appended, so a drive root gets two,
+  // which the file system takes as one; stored StoragePath values end so.
   AnswerFolder(environment, reply, "StoragePath", ConsoleText::kNoStorageFolderChosen,
                [](const std::string& folder) { return folder + "\\"; });
 }
@@ -70,13 +73,16 @@ void ChooseMasterFile(const LenientValue&, ScriptReply& reply, CommandEnvironmen
 }
 
 void OpenUrl(const LenientValue& data, ScriptReply&, CommandEnvironment& environment) {
-  // The shell takes ANSI text; the reply says nothing either way.
+  // The shell takes ANSI text. Kept as is: the reply is -1 with no msg
+  // whatever the shell did; the page expects no more.
   Choosers(environment).OpenInShell(Utf8ToAnsi(data["url"].AsString()));
 }
 
 void GetVersion(const LenientValue& data, ScriptReply& reply, CommandEnvironment&) {
-  // Settings files are made here only for an installed hypervisor that has
-  // none yet, from the page's defaults; an existing file is never touched.
+  // Kept as is: the version query also makes the settings file of an
+  // installed hypervisor that has none yet, from the defaults the page sends
+  // with it at start ("CloneTypy" for VirtualBox, "CloneType" for VMware). An
+  // existing file is never touched.
   std::string toolCommand;
   if (_access(VboxBackend::PrefsPath().c_str(), 0) != 0 &&
       InstalledToolCommand(kVirtualBoxInstallLocation, VBoxManageWords::kToolFileName, toolCommand)) {

@@ -19,8 +19,9 @@ namespace {
 
 using PowerOperation = std::optional<MachineResults> (*)(int type, int id, BatchSteps& steps);
 
-// The result goes back under the command's own name: 0 when every clone did
-// as asked, -1 when the command was refused or a clone failed.
+// Kept as is: the result goes back under the command's own name, 0 when every
+// clone did as asked, -1 when the command was refused or a clone failed; the
+// page and users' scripts read it there.
 void RunPowerOperation(PowerOperation operation, const char* func, const LenientValue& data, ScriptReply& reply,
                        CommandEnvironment& environment) {
   const std::optional<MachineResults> results =
@@ -38,6 +39,8 @@ void SaveSettings(const LenientValue& data, ScriptReply& reply, CommandEnvironme
   std::string toolCommand;
   if (!InstalledToolCommand(kVirtualBoxInstallLocation, VBoxManageWords::kToolFileName, toolCommand))
     toolCommand = data["InstallationPath"].AsString();
+  // Kept as is: the request member "CloneTypy", and the missing-configuration
+  // text for a failed save; the page sends the one and knows the other.
   const bool saved = VboxBackend::SavePrefs(toolCommand, data["MasterName"].AsString(), data["StoragePath"].AsString(),
                                             data["CloneTypy"].AsString(), data["CloneNumber"].AsInt(),
                                             data["NamePrefix"].AsString(), data["StartIntervalTime"].AsInt());
@@ -47,22 +50,28 @@ void SaveSettings(const LenientValue& data, ScriptReply& reply, CommandEnvironme
 
 void LoadSettingsText(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
   const std::optional<std::string> text = VboxBackend::LoadPrefsText();
+  // Kept as is: the member "RsultBoxPrefs" and "-1" for no settings; the page reads both.
   reply.data["RsultBoxPrefs"] = text ? AnsiToUtf8(*text) : std::string(ResultText::kNoList);
   reply.Answer(text.has_value(), ResultText::kOk, ResultText::kNoVboxPrefs);
 }
 
 void RefreshStates(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
   const std::optional<std::string> text = VboxBackend::RefreshStates();  // already UTF-8
+  // Kept as is: the member "Rsultvboxlist" and "-1" for no list; the page reads both.
   reply.data["Rsultvboxlist"] = text.value_or(ResultText::kNoList);
   reply.Answer(text.has_value(), ResultText::kOk, ResultText::kNoVboxList);
 }
 
 void ListSelectable(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
   const std::optional<std::string> text = VboxBackend::ListSelectableVms();
+  // Kept as is: the member "RsultseLectlist", "-1" and the clone failure text
+  // when no machine can be chosen; the page reads them.
   reply.data["RsultseLectlist"] = text ? AnsiToUtf8(*text) : std::string(ResultText::kNoList);
   reply.Answer(text.has_value(), ResultText::kOk, ResultText::kCloneFailed);
 }
 
+// Kept as is: the clone result, 0 or -1, goes back as "RsultseLectlist" (the
+// selection list's member name); the page and users' scripts read it there.
 void CloneMaster(const LenientValue& data, ScriptReply& reply, CommandEnvironment& environment) {
   const LenientValue number = data["number"];
   // Without a settings file the operation answers -1 on its own, running nothing.

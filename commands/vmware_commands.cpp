@@ -20,6 +20,8 @@ void SaveSettings(const LenientValue& data, ScriptReply& reply, CommandEnvironme
   std::string toolCommand;
   if (!InstalledToolCommand(kVmwareInstallLocation, VmrunWords::kToolFileName, toolCommand))
     toolCommand = data["InstallationPath"].AsString();
+  // Kept as is: the request's "CloneType" is stored as "CloneTypy"; the page
+  // sends the one and stored settings files hold the other.
   const bool saved = VmwareBackend::SavePrefs(
       toolCommand, data["MasterPath"].AsString(), data["StoragePath"].AsString(), data["BootTask"].AsString(),
       data["CloneType"].AsString(), data["CloneNumber"].AsInt(), data["NamePrefix"].AsString(),
@@ -36,6 +38,8 @@ void CloneMachines(const LenientValue& data, ScriptReply& reply, CommandEnvironm
     return;
   }
   const MachineResults cloned = VmwareBackend::CloneVms(number.AsInt(), environment.Steps());
+  // Kept as is: a failed VMware clone answers with the VirtualBox text; the
+  // page and users' scripts recognise a failed clone by it.
   reply.data["state"] =
       AnswerWithOutcomes(cloned, reply, ResultText::kCloneOk, ResultText::kCloneFailed, ResultText::kCloneFailed);
 }
@@ -84,6 +88,8 @@ void RefreshCloneList(const LenientValue&, ScriptReply& reply, CommandEnvironmen
   // The list goes to the page as the text it is, not as a member tree.
   const std::optional<std::string> list =
       refresh.rebuilt ? VmwareBackend::LoadBootListText() : std::optional<std::string>();
+  // Kept as is: "-1" for a list gone missing, "" when none was rebuilt; the
+  // page and users' scripts read these.
   reply.data["reslist"] = list.value_or(refresh.rebuilt ? ResultText::kNoList : "");
   // Why no clone could be told running: the states are unknown, not "off".
   if (!refresh.runningError.empty()) reply.data["error"] = refresh.runningError;
@@ -92,6 +98,7 @@ void RefreshCloneList(const LenientValue&, ScriptReply& reply, CommandEnvironmen
 
 void LoadSettingsText(const LenientValue&, ScriptReply& reply, CommandEnvironment&) {
   const std::optional<std::string> text = VmwareBackend::LoadPrefsText();
+  // Kept as is: "false" for no settings; the page and users' scripts test for it.
   reply.data["resultjson"] = text.value_or(ResultText::kNoVmwareSettings);
   reply.Answer(text.has_value(), ResultText::kOk, ResultText::kNoConfig);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Fixed console notes that are written in Chinese. They are kept as their GBK
-// (code page 936) bytes and written as such whatever the system's code page.
+// Fixed console notes that are written in Chinese. Kept as is: their GBK (code
+// page 936) bytes, written as such whatever the system's code page; users'
+// scripts that watch the diagnostics match these bytes.
 
 namespace ConsoleText {
 

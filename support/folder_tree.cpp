@@ -33,6 +33,8 @@ std::wstring AnsiToWide(const std::string& text) {
 
 // NTFS keeps a folder's names in the order of their upper-case forms compared
 // unit by unit; CompareStringOrdinal ignoring case compares the same way.
+// Kept as is: text order ("10" before "2") on every file system; stored clone
+// lists and users' scripts that read them have always had it.
 void SortLikeNtfs(std::vector<std::string>& names) {
   std::vector<std::pair<std::wstring, std::string>> keyed;
   keyed.reserve(names.size());

@@ -113,7 +113,7 @@ void AppendQuoted(std::string& out, const std::string& text) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
-      case '/': out += "\\/"; break;
+      case '/': out += "\\/"; break;  // Kept as is: "\/"; stored files have always had it
       case '\b': out += "\\b"; break;
       case '\f': out += "\\f"; break;
       case '\n': out += "\\n"; break;

@@ -7,6 +7,8 @@ namespace VmrunWords {
 inline constexpr char kToolFileName[] = "vmrun.exe";
 
 // Cloning: a snapshot of the master under a fixed name, clones made from it.
+// Kept as is: the name "888"; a snapshot left on a master by an earlier run is
+// found and removed by it.
 inline constexpr char kSnapshotName[] = "888";
 inline constexpr char kTakeSnapshot[] = "-T ws snapshot";
 inline constexpr char kDeleteSnapshot[] = "-T ws deleteSnapshot";

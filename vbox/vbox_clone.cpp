@@ -18,7 +18,9 @@ namespace {
 
 using namespace VBoxManageWords;
 
-constexpr char kPlaceholder[] = "dbug";  // until the status refresh reads the tool's values
+// Kept as is: "dbug" until the status refresh reads the tool's values; the
+// page and stored lists know a clone not yet refreshed by it.
+constexpr char kPlaceholder[] = "dbug";
 
 // " snapshot <master> take <i> --description= [--live ]--uniquename Space,Force"
 std::string TakeSnapshotArguments(const std::string& master, const std::string& number, bool live) {
@@ -27,7 +29,9 @@ std::string TakeSnapshotArguments(const std::string& master, const std::string& 
 }
 
 // " clonevm <master> --basefolder="<storage><i>"  --name="<prefix><i>"   --options=<kind>
-//   --options=KeepHwUUIDs  --register --mode=machine --snapshot=<i>" (one line)
+//   --options=KeepHwUUIDs  --register --mode=machine --snapshot=<i>" (one line).
+// Kept as is: the two and three blanks between options; users' scripts that
+// match this command line word for word rely on them.
 std::string CloneArguments(const VboxPrefs& prefs, const std::string& master, int i) {
   const std::string number = std::to_string(i);
   return std::string(" ") + kCloneVm + " " + master + " " + kBaseFolderOption + "\"" +

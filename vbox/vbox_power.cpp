@@ -30,8 +30,9 @@ constexpr int kUnlockRetries = 5;
 constexpr uint64_t kUnlockWaitMs = 2000;
 
 // The blanks around the words of a power line: before the command, before the
-// machine and before the action. The lines for every clone keep the spacing
-// they have always had; a single clone's lines have single spaces.
+// machine and before the action. Kept as is: the doubled blanks of the lines
+// for every clone (a single clone's lines have single spaces); users' scripts
+// that match these command lines word for word rely on them.
 struct LineSpacing {
   const char* beforeCommand;
   const char* beforeMachine;
@@ -109,7 +110,8 @@ bool IsLockedRefusal(const ToolRun& run) {
 }
 
 // " unregistervm  <uuid> --delete", tried again while the machine is locked;
-// then, once it is gone, " snapshot  <master>  delete  <snapshot>".
+// then, once it is gone, " snapshot  <master>  delete  <snapshot>". Kept as
+// is: the doubled blanks; users' scripts that match these lines rely on them.
 MachineResult UnregisterAndDeleteSnapshot(const VboxPrefs& prefs, const Json::Document& record) {
   const std::string unregister = std::string(" ") + kUnregisterVm + "  " + Uuid(record) + " " + kDeleteFiles;
   ToolRun run = RunVBoxManage(prefs, unregister);
@@ -191,6 +193,7 @@ MachineResults DeleteOneClone(const VboxPrefs& prefs, int id, BatchSteps& steps)
       steps.Start(0, IdOf((*records)[i]), Json::GetString((*records)[i], "name"));
       results.push_back(DeleteClone(prefs, (*records)[i]));
       steps.Done(0, results.back());
+      // Kept as is: the clones after it keep their ids; the page addresses clones by them.
       if (results.back().ok) records->erase(i);
       break;
     }
@@ -202,6 +205,8 @@ MachineResults DeleteOneClone(const VboxPrefs& prefs, int id, BatchSteps& steps)
 }  // namespace
 
 std::optional<MachineResults> StartVms(int type, int id, BatchSteps& steps) {
+  // Kept as is: start alone asks for the settings, not the list (a missing list
+  // starts nothing and answers 0); the page and users' scripts rely on that answer.
   if (!PrefsExist() || !IsKnownType(type)) return std::nullopt;
   return RunOnClones(LoadPrefs(), kStart, type, id, steps);
 }

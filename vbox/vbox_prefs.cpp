@@ -12,6 +12,8 @@ namespace VboxBackend {
 namespace {
 
 // What the tools will see of a text: only what the ANSI code page can hold.
+// Kept as is: stored so (a character it cannot hold becomes its default
+// character); the page shows the names as the tools will get them.
 std::string ThroughAnsi(const std::string& utf8) { return AnsiToUtf8(Utf8ToAnsi(utf8)); }
 
 bool PrefsExist() { return _access(PrefsPath().c_str(), 0) == 0; }

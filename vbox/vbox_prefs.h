@@ -12,10 +12,10 @@ struct VboxPrefs {
   std::string InstallationPath;  // the quoted VBoxManage.exe command, first word of every tool line
   std::string MasterName;        // name or UUID of the registered master machine
   std::string StoragePath;       // clone i is made in the folder StoragePath<i>
-  std::string CloneTypy;         // the clone kind word (the file's spelling)
-  int64_t CloneNumber = 0;       // kept for the page
+  std::string CloneTypy;         // the clone kind word. Kept as is: so spelled; stored files use it
+  int64_t CloneNumber = 0;       // Kept as is: stored for the page; no operation reads it
   std::string NamePrefix;        // clone i is named NamePrefix<i>
-  int64_t StartIntervalTime = 0; // kept for the page
+  int64_t StartIntervalTime = 0; // Kept as is: stored for the page; no operation reads it
 };
 
 namespace VboxBackend {

@@ -46,7 +46,9 @@ namespace VboxBackend {
 
 namespace {
 
-constexpr char kOutputCopyFile[] = "selectList.List";  // relative to the current folder
+// Kept as is: a scratch copy of the tool's answer by bare name in the current
+// folder; users' scripts and support checks read it.
+constexpr char kOutputCopyFile[] = "selectList.List";
 
 // Not "bootList.json": on Windows that is the same file as the VMware clone
 // list "bootlist.json", which power and delete read; the selection list

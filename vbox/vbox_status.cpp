@@ -53,7 +53,9 @@ namespace {
 
 using namespace VBoxManageWords;
 
-constexpr char kQueryCopyFile[] = "consoletemp.ctemp";  // relative to the current folder
+// Kept as is: a scratch copy of the tool's answer by bare name in the current
+// folder; users' scripts and support checks read it.
+constexpr char kQueryCopyFile[] = "consoletemp.ctemp";
 constexpr char kUnknownState[] = "unknown";
 
 void RefreshRecord(Json::Document& record, const ListedMachine* machine, const VboxPrefs& prefs) {

@@ -99,6 +99,8 @@ MachineResults DeleteAllClones(const VmwarePrefs& prefs, BatchSteps& steps) {
   QuietBatchSteps stopping(steps);
   StopClones(prefs, kAllClones, 0, kHardStop, stopping);  // a clone that was not running refuses: no matter
   if (steps.StopRequested()) return {};
+  // Kept as is: Workstation is ended and started again, minimised, around the
+  // removal; the page's confirmation tells the user so.
   RunInCommandInterpreter(kEndWorkstation);
   MachineResults results = RemoveCloneFolders(prefs, steps);
   DeleteFileA(BootListPath().c_str());

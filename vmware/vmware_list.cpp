@@ -26,13 +26,14 @@ namespace VmwareBackend {
 
 namespace {
 
-// Scratch files, by bare name in the current folder: what the last refresh saw.
+// Kept as is: scratch files by bare name in the current folder, what the last
+// refresh saw; users' scripts and support checks read them.
 constexpr char kCountedFolders[] = "1.vdat";
 constexpr char kListedFolders[] = "dir.vlist";
 constexpr char kRunningList[] = "list.dat";
 
 constexpr char kUnknown[] = "unknown";
-constexpr char kRunning[] = "runing";
+constexpr char kRunning[] = "runing";  // Kept as is: so spelled; the page and stored lists use it
 constexpr char kPaused[] = "paused";
 
 bool Exists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
@@ -98,6 +99,7 @@ ListRefresh RefreshList() {
   ListRefresh refresh;
   if (!PrefsPresent()) return refresh;
   const VmwarePrefs prefs = LoadPrefs();  // once for the whole refresh
+  // Kept as is: rewrites 1.vdat, though nothing here uses the count; readers of the file rely on it.
   ListSubfolders(prefs.StoragePath, kCountedFolders);
   if (prefs.StoragePath.empty() || !Exists(prefs.StoragePath)) {
     Diagnostic("access(): path not exist.\n");

@@ -3,8 +3,8 @@
 // disk, each with the state Workstation reports for it. The page shows it.
 //
 // {"code": 200, "data": [{"id", "name", "path", "state"}, ...]} (UTF-8); data
-// is left out when no clone folder is found. state is "unknown", "runing" (so
-// spelled: the page expects it) or "paused".
+// is left out when no clone folder is found. state is "unknown", "runing" or
+// "paused".
 
 #include <optional>
 #include <string>

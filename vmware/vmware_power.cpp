@@ -71,6 +71,8 @@ MachineResults RunForSelection(const VmwarePrefs& prefs, int type, int vmxId, co
     steps.Done(0, result);
     return {std::move(result)};
   }
+  // Kept as is: every clone means 0 .. CloneNumber-1 of the settings, not the
+  // clone list; the page's "all" and users' scripts rely on it.
   const int total = static_cast<int>(std::clamp<int64_t>(prefs.CloneNumber, 0, INT_MAX));
   steps.Begin(total);
   MachineResults results;
@@ -87,6 +89,8 @@ MachineResults RunForSelection(const VmwarePrefs& prefs, int type, int vmxId, co
 
 std::optional<MachineResults> StartVms(int type, int vmxId, BatchSteps& steps) {
   if (!IsSelection(type)) return std::nullopt;
+  // Kept as is: "start all" runs each clone's line twice, with "gui", a single
+  // clone once without it; users' scripts that count or time the runs rely on it.
   return RunForSelection(LoadPrefs(), type, vmxId, {kStart, kInWindow, nullptr, 2}, steps);
 }
 

@@ -10,8 +10,8 @@ struct VmwarePrefs {
   std::string InstallationPath;  // the quoted vmrun.exe command, first word of every tool line
   std::string MasterPath;        // the master machine's .vmx file
   std::string StoragePath;       // folder of the clones, ending in a backslash
-  std::string BootTask;          // kept for the page; no operation reads it
-  std::string CloneTypy;         // clone type word for vmrun (the file's spelling)
+  std::string BootTask;          // Kept as is: stored for the page; no operation reads it
+  std::string CloneTypy;         // clone type word for vmrun. Kept as is: so spelled; stored files use it
   int64_t CloneNumber = 0;       // clones 0 .. CloneNumber-1
   std::string NamePrefix;        // clone i is named NamePrefix + i
   int64_t StartIntervalTime = 0; // seconds to wait after each machine

@@ -125,7 +125,7 @@ function showAbout() {
   });
 }
 
-// "openUrl" always answers -1 with no message, whatever the shell did.
+// Kept as is: the program answers "openUrl" with -1 and no message, whatever the shell did.
 function openUrl(url) {
   return run('openUrl', { url }, { describe: () => ({ tone: 'info', lines: [['notice.openUrl', { url }]] }) });
 }

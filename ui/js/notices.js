@@ -152,7 +152,7 @@ export function replyText(result) {
   if (result.error === 'unavailable') return ['notice.unavailable'];
   if (result.error === 'bad-reply') return ['notice.badReply'];
   if (!result.msg) return ['notice.noMessage', { code: result.code }];
-  // Both clone commands fail with the text of a VirtualBox registration problem.
+  // Kept as is: both clone commands fail with the program's VirtualBox text.
   if (result.msg === 'No VBox virtual machine registered!' && (result.func === 'Vm_Start_Cloning' || result.func === 'cloneVBox')) return ['msg.cloneRunFailed'];
   const known = KNOWN_MESSAGES[result.msg];
   return known ? [known] : result.msg;

@@ -6,8 +6,9 @@ import { richParagraph, textWithCode } from './dialog.js';
 import { refusalOf, problemText } from './clone-checks.js';
 
 // Runs a chooser command and puts what it returns (reply data member `member`)
-// into the form field. A cancelled chooser is no failure: folder choosers answer
-// -1 with no message, the file chooser 200 with an empty name.
+// into the form field. A cancelled chooser is no failure. Kept as is: the
+// program's folder choosers answer -1 with no message, the file chooser 200
+// with an empty name.
 export async function chooseInto({ run, form, func, member, field, what }) {
   const result = await run(func, {}, {
     describe: (r) => (r.data?.[member] ? undefined : {

@@ -48,15 +48,16 @@ export function folderOf(path) {
   return cut >= 0 ? path.slice(0, cut + 1) : '';
 }
 
-// The state badge of a VMware clone: "runing" (sic), "paused" or "unknown".
+// The state badge of a VMware clone: "runing", "paused" or "unknown". Kept as
+// is: "runing" is the program's spelling in the clone list.
 export function vmwareStateKind(state) {
   if (state === 'runing' || state === 'running') return 'running';
   if (state === 'paused') return 'paused';
   return 'notRunning';
 }
 
-// VirtualBox states are the tool's own text, e.g. "running (since 2024-...)";
-// "dbug" is the placeholder written before the first status refresh.
+// VirtualBox states are the tool's own text, e.g. "running (since 2024-...)".
+// Kept as is: "dbug", the program's placeholder before the first status refresh.
 export function vboxState(state) {
   const text = state.trim();
   const since = text.match(/\(since ([^)]*)\)/)?.[1] ?? '';

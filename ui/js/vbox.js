@@ -2,7 +2,8 @@
 // "ResultVBoxPrefs"), the masters to choose from ("resultseLectlist"), the
 // clone list with states ("getStatusVBoxlist"), cloning ("cloneVBox") and the
 // power and delete commands on one clone (type 1, id) or on all (type 0).
-// Note the program's names: "unpauseVBox" pauses and "repauseVBox" resumes.
+// Kept as is: "unpauseVBox" pauses and "repauseVBox" resumes; the program and
+// users' scripts know the commands by these names.
 
 import { h } from './dom.js';
 import { createSettingsForm } from './settings-form.js';
@@ -31,7 +32,7 @@ const NO_PREFS_MESSAGE = 'no file with VBoxPrefs.json!';
 // The labels of the fields cloning checks, by their names in a refusal.
 const FIELD_LABELS = { MasterName: 'vbox.field.master', StoragePath: 'vbox.field.storage', NamePrefix: 'field.prefix', number: 'clones.countLabel' };
 const CHECKED_FIELDS = ['MasterName', 'StoragePath', 'NamePrefix'];
-const UNREFRESHED_UUID = 'dbug';
+const UNREFRESHED_UUID = 'dbug';  // Kept as is: the program's placeholder before the first status refresh
 
 const ACTIONS = [
   { id: 'start', icon: 'play', label: 'act.start', tip: 'tip.vbox.start', tipAll: 'tipAll.vbox.start', func: 'startVBox' },
@@ -72,6 +73,7 @@ export function createVboxPanel({ run, i18n, dialogs, onProgress }) {
       // The program has one storage folder chooser; it serves this tab as well.
       { name: 'StoragePath', kind: 'text', mono: true, label: 'vbox.field.storage', hint: 'vbox.hint.storage',
         button: { icon: 'folder', label: 'vbox.choose.storage', onClick: () => choose('Vm_shoose', 'StoragePath', 'StoragePath') } },
+      // Kept as is: "CloneTypy", the name the program reads and stores.
       { name: 'CloneTypy', kind: 'choice', label: 'vbox.field.type',
         options: [{ value: 'link', label: 'vbox.type.link' }, { value: '', label: 'vbox.type.full' }] },
       { name: 'NamePrefix', kind: 'text', half: true, label: 'field.prefix' },

@@ -79,6 +79,7 @@ export function createVmwarePanel({ run, i18n, dialogs, onProgress }) {
     onSubmit: (values) => save(values),
     onChange: () => panel?.checkCloneInput(),
     fields: [
+      // Kept as is: "Vm_shoose_dir" answers in "installpath"; the program's names.
       { name: 'InstallationPath', kind: 'text', mono: true, label: 'vm.field.tool', hint: 'vm.hint.tool',
         button: { icon: 'folder', label: 'vm.choose.tool', onClick: () => choose('Vm_shoose_dir', 'installpath', 'InstallationPath', 'folder') } },
       { name: 'MasterPath', kind: 'text', mono: true, label: 'vm.field.master', hint: 'vm.hint.master',
@@ -90,7 +91,7 @@ export function createVmwarePanel({ run, i18n, dialogs, onProgress }) {
       { name: 'NamePrefix', kind: 'text', half: true, label: 'field.prefix' },
       { name: 'CloneNumber', kind: 'number', half: true, label: 'field.count', min: 1, max: MAX_CLONES },
       { name: 'StartIntervalTime', kind: 'number', label: 'field.interval', hint: 'vm.hint.interval', min: 0, max: 86400 },
-      { name: 'BootTask', kind: 'hidden' },  // kept as loaded; nothing on the page uses it
+      { name: 'BootTask', kind: 'hidden' },  // Kept as is: saved back as loaded; stored settings hold it
     ],
   });
   form.setValues(VMWARE_DEFAULTS);
@@ -160,7 +161,7 @@ export function createVmwarePanel({ run, i18n, dialogs, onProgress }) {
       MasterPath: prefs.MasterPath ?? '',
       StoragePath: prefs.StoragePath ?? '',
       BootTask: prefs.BootTask ?? '',
-      CloneType: prefs.CloneTypy ?? '',
+      CloneType: prefs.CloneTypy ?? '',  // Kept as is: sent as "CloneType", stored as "CloneTypy"
       CloneNumber: prefs.CloneNumber ?? '',
       NamePrefix: prefs.NamePrefix ?? '',
       StartIntervalTime: prefs.StartIntervalTime ?? '',
