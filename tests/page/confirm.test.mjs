@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './support/harness.mjs';
+import { MSG } from './support/native-mock.mjs';
 
 const { open } = usePage();
 
@@ -61,10 +62,10 @@ test('the question is asked in Chinese too', async () => {
 test('a VirtualBox clone whose state was never read warns that only its list entry goes', async () => {
   const app = await open({ language: 'en' });
   await app.showTab('vbox');
-  await app.page.evaluate(() => window.__native.setReply('getStatusVBoxlist', {
-    code: 200, msg: 'success',
+  await app.setReply('getStatusVBoxlist', {
+    code: 200, msg: MSG.OK,
     data: { Rsultvboxlist: JSON.stringify({ code: 200, data: [{ id: 0, snapshot: 0, name: 'vb0', uuid: 'dbug', path: 'dbug', state: 'dbug', belongTo: 'master' }] }) },
-  }));
+  });
   await app.page.click('#vb-refresh');
   await app.idle();
   await app.page.click('#vb-clones tr[data-id="0"] [data-action="delete"]');

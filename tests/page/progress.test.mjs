@@ -4,10 +4,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './support/harness.mjs';
-import { withOutcomes, cancelledWith, VBOX_LIST } from './support/native-mock.mjs';
+import { withOutcomes, cancelledWith, VBOX_LIST, MSG } from './support/native-mock.mjs';
 
 const { open } = usePage();
-const HOLD = { hold: true, code: 200, msg: 'success', data: { state: true } };
+const HOLD = { hold: true, code: 200, msg: MSG.OK, data: { state: true } };
 const LOCKED = 'Error: The file is locked by another process';
 
 // What the batch shows: the bar's texts and each row's state (rows without one left out).
@@ -119,7 +119,7 @@ const CANCELLED = [
 ];
 
 test('Cancel sends the batch\'s tag, and the cancelled reply reads as cancelled with its outcomes', async () => {
-  const app = await open({ language: 'en', replies: { Vm_Start_Cloning: { ...HOLD, msg: 'ok' } } });
+  const app = await open({ language: 'en', replies: { Vm_Start_Cloning: { ...HOLD, msg: MSG.CLONE_OK } } });
   const { page } = app;
   for (const [machines, lines] of CANCELLED) {
     await page.fill('#vm-clone-count', '3');
@@ -146,7 +146,7 @@ test('Cancel sends the batch\'s tag, and the cancelled reply reads as cancelled 
 });
 
 test('a Cancel that comes after the batch ended is no failure', async () => {
-  const app = await open({ language: 'en', replies: { Vm_PowerON: HOLD, cancel: { code: -1, msg: '', data: null, hold: true } } });
+  const app = await open({ language: 'en', replies: { Vm_PowerON: HOLD, cancel: { code: -1, msg: MSG.NOTHING_TO_CANCEL, data: null, hold: true } } });
   const { page } = app;
   await app.expectRequest('Vm_PowerON', () => page.click('#vm-all-start'));
   await app.expectRequest('cancel', () => page.click('#vm-batch-cancel'));

@@ -25,6 +25,9 @@ const KIND_OF = {
   restVBox: 'work', delVBox: 'work', unpauseVBox: 'work', repauseVBox: 'work',
 };
 
+// Every command the native program knows; anything else it answers as unknown.
+export const COMMAND_NAMES = Object.freeze(Object.keys(KIND_OF));
+
 function kind(func) {
   return KINDS[KIND_OF[func] ?? 'work'];
 }

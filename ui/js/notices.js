@@ -6,7 +6,8 @@
 
 import { h, clear, applyTexts } from './dom.js';
 import { icon } from './icons.js';
-import { KNOWN_MESSAGES, TEXTS, textOf } from './texts.js';
+import { KNOWN_MESSAGES, RESULT_TEXTS, TEXTS, textOf } from './texts.js';
+import { isCloneCommand } from './outcomes.js';
 
 const TOAST_MS = { success: 3500, info: 4500, error: 9000 };
 const MAX_TOASTS = 4;
@@ -153,7 +154,7 @@ export function replyText(result) {
   if (result.error === 'bad-reply') return ['notice.badReply'];
   if (!result.msg) return ['notice.noMessage', { code: result.code }];
   // Kept as is: both clone commands fail with the program's VirtualBox text.
-  if (result.msg === 'No VBox virtual machine registered!' && (result.func === 'Vm_Start_Cloning' || result.func === 'cloneVBox')) return ['msg.cloneRunFailed'];
+  if (result.msg === RESULT_TEXTS.CLONE_FAILED && isCloneCommand(result.func)) return ['msg.cloneRunFailed'];
   const known = KNOWN_MESSAGES[result.msg];
   return known ? [known] : result.msg;
 }

@@ -2,6 +2,8 @@
 // data.outcomes = [{id, name, ok, error}], one per machine, in order. These
 // read that list and word it for a notice.
 
+import { RESULT_TEXTS } from './texts.js';
+
 const CLONE_COMMANDS = new Set(['Vm_Start_Cloning', 'cloneVBox']);
 
 export function isCloneCommand(func) {
@@ -22,10 +24,8 @@ export function outcomesOf(result) {
 
 // The reply of a batch the user cancelled: what was done before it stopped,
 // as information, not as a failure. Null for any other reply.
-export const CANCELLED_MESSAGE = 'cancelled';
-
 export function describeCancelled(result) {
-  if (result?.ok || result?.msg !== CANCELLED_MESSAGE) return null;
+  if (result?.ok || result?.msg !== RESULT_TEXTS.CANCELLED) return null;
   const outcomes = outcomesOf(result) ?? [];
   const failed = outcomes.filter((o) => !o.ok);
   const lines = [['outcome.cancelled', { done: outcomes.length }]];

@@ -580,18 +580,35 @@ export const TEXTS = {
   },
 };
 
-// The result texts the native program sends in "msg", by their exact text.
+// The result texts the native program sends in "msg", exactly as it writes
+// them. The page compares replies against these and nothing else.
+export const RESULT_TEXTS = Object.freeze({
+  OK: 'success',
+  CLONE_OK: 'ok',
+  // Also a failed VMware clone: the program gives this one text for both.
+  CLONE_FAILED: 'No VBox virtual machine registered!',
+  EXEC_FAILED: 'failed:Execution failed, please check the environment!',
+  NO_CONFIG: 'There is no configuration file, or the corresponding file and directory do not exist!',
+  NO_VBOX_PREFS: 'no file with VBoxPrefs.json!',
+  NO_VBOX_LIST: 'no file with vboxBootlist.json!',
+  SAVE_FAILED: 'failed',
+  VERSION: 'Get the Version',
+  CANCELLED: 'cancelled',
+  NOTHING_TO_CANCEL: 'no running or waiting command has this tag',
+});
+
+// The page's own words for the program's result texts, by their exact text.
 export const KNOWN_MESSAGES = {
-  'success': 'msg.success',
-  'ok': 'msg.ok',
-  'No VBox virtual machine registered!': 'msg.cloneFailed',
-  'failed:Execution failed, please check the environment!': 'msg.execFailed',
-  'There is no configuration file, or the corresponding file and directory do not exist!': 'msg.noConfig',
-  'no file with VBoxPrefs.json!': 'msg.noVboxPrefs',
-  'no file with vboxBootlist.json!': 'msg.noVboxList',
-  'failed': 'msg.failed',
-  'Get the Version': 'msg.version',
-  'cancelled': 'msg.cancelled',
+  [RESULT_TEXTS.OK]: 'msg.success',
+  [RESULT_TEXTS.CLONE_OK]: 'msg.ok',
+  [RESULT_TEXTS.CLONE_FAILED]: 'msg.cloneFailed',
+  [RESULT_TEXTS.EXEC_FAILED]: 'msg.execFailed',
+  [RESULT_TEXTS.NO_CONFIG]: 'msg.noConfig',
+  [RESULT_TEXTS.NO_VBOX_PREFS]: 'msg.noVboxPrefs',
+  [RESULT_TEXTS.NO_VBOX_LIST]: 'msg.noVboxList',
+  [RESULT_TEXTS.SAVE_FAILED]: 'msg.failed',
+  [RESULT_TEXTS.VERSION]: 'msg.version',
+  [RESULT_TEXTS.CANCELLED]: 'msg.cancelled',
 };
 
 export function textOf(t, text) {

@@ -12,6 +12,7 @@ import { createClonePanel } from './clone-panel.js';
 import { readPrefs, readVboxList, readSelectableMasters, folderOf, vboxState } from './replies.js';
 import { chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp } from './panel-parts.js';
 import { checkVboxClone } from './clone-checks.js';
+import { RESULT_TEXTS } from './texts.js';
 
 // Sent with "getversions" at start, together with the VMware defaults (the two
 // share the member names NamePrefix, CloneNumber, StoragePath and
@@ -26,8 +27,8 @@ export const VBOX_DEFAULTS = {
   StartIntervalTime: 10,
 };
 
-const NO_LIST_MESSAGE = 'no file with vboxBootlist.json!';
-const NO_PREFS_MESSAGE = 'no file with VBoxPrefs.json!';
+const NO_LIST_MESSAGE = RESULT_TEXTS.NO_VBOX_LIST;
+const NO_PREFS_MESSAGE = RESULT_TEXTS.NO_VBOX_PREFS;
 
 // The labels of the fields cloning checks, by their names in a refusal.
 const FIELD_LABELS = { MasterName: 'vbox.field.master', StoragePath: 'vbox.field.storage', NamePrefix: 'field.prefix', number: 'clones.countLabel' };

@@ -10,9 +10,10 @@ import { createClonePanel } from './clone-panel.js';
 import { readPrefs, readVmwareList, folderOf, vmwareStateKind } from './replies.js';
 import { chooseInto, stateBadge, confirmParagraphs, refreshWhenSetUp, idList } from './panel-parts.js';
 import { checkVmwareClone } from './clone-checks.js';
+import { RESULT_TEXTS } from './texts.js';
 
 // "getlists" when the settings file or the storage folder is missing.
-const NO_CONFIG_MESSAGE = 'There is no configuration file, or the corresponding file and directory do not exist!';
+const NO_CONFIG_MESSAGE = RESULT_TEXTS.NO_CONFIG;
 
 // Sent with "getversions" at start; the program writes them only when VMware
 // Workstation is installed and no settings file exists yet. The storage folder

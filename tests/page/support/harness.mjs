@@ -3,7 +3,7 @@
 import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 import { startServer } from './static-server.mjs';
-import { installNativeMock, DISPATCHER_REPLIES } from './native-mock.mjs';
+import { installNativeMock, DISPATCHER_REPLIES, MSG } from './native-mock.mjs';
 
 const CHROMIUM_FLAGS = [
   '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -40,7 +40,7 @@ export function usePage() {
     const foreign = [];
     page.on('request', (request) => { if (!request.url().startsWith(server.origin)) foreign.push(request.url()); });
     if (language) await page.addInitScript((value) => localStorage.setItem('tarnwick.language', value), language);
-    if (native) await page.addInitScript(installNativeMock, { replies: { ...DISPATCHER_REPLIES, ...replies } });
+    if (native) await page.addInitScript(installNativeMock, { replies: { ...DISPATCHER_REPLIES, ...replies }, texts: MSG });
     await page.goto(`${server.origin}/index.html`);
     if (ready) await page.waitForSelector('body[data-ready="true"]');
     return new PageDriver(page, problems, foreign);

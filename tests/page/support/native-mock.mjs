@@ -4,17 +4,10 @@
 // the answer of any command: another reply, a delay, or "hold" (the reply waits
 // until the test releases it).
 
-export const MSG = {
-  OK: 'success',
-  CLONE_OK: 'ok',
-  CLONE_FAILED: 'No VBox virtual machine registered!',
-  EXEC_FAILED: 'failed:Execution failed, please check the environment!',
-  NO_CONFIG: 'There is no configuration file, or the corresponding file and directory do not exist!',
-  NO_VBOX_PREFS: 'no file with VBoxPrefs.json!',
-  NO_VBOX_LIST: 'no file with vboxBootlist.json!',
-  SAVE_FAILED: 'failed',
-  VERSION: 'Get the Version',
-};
+// The program's result texts: the page's own copy, the one the page compares with.
+import { RESULT_TEXTS as MSG } from '../../../ui/js/texts.js';
+
+export { MSG };
 
 export const VMWARE_PREFS = {
   InstallationPath: '"C:\\Program Files (x86)\\VMware\\VMware Workstation\\vmrun.exe"',
@@ -90,6 +83,8 @@ export const DISPATCHER_REPLIES = {
   unpauseVBox: ok({ unpauseVBox: 0 }),
   repauseVBox: ok({ repauseVBox: 0 }),
   vbox_shoose_dir: ok({ InstallationPath: '"E:\\Oracle\\VirtualBox\\VBoxManage.exe"' }),
+  // Found when a held command has that tag: the stand-in works this out itself.
+  cancel: { cancelsHeld: true },
 };
 
 // A machine where nothing has been saved yet.
@@ -158,15 +153,16 @@ export function withOutcomes(func, machines) {
 // was done before it stopped (machines as for withOutcomes).
 export function cancelledWith(func, machines) {
   const outcomes = machines.map(([id, name, error]) => ({ id, name, ok: error === null, error: error ?? '' }));
-  return { code: -1, msg: 'cancelled', data: { ...RESULT_MEMBERS[func](false), outcomes } };
+  return { code: -1, msg: MSG.CANCELLED, data: { ...RESULT_MEMBERS[func](false), outcomes } };
 }
 
-// Runs inside the page (given to page.addInitScript with { replies }). A reply
+// Runs inside the page (given to page.addInitScript with { replies, texts }). A reply
 // plan is { code, msg, data, delayMs, hold }, or a list of plans used in turn
-// (the last one stays). "cancel" answers as the program does: 200 when a
-// command with that tag is still held, -1 otherwise. progress(detail) sends a
-// step of a running command as the program does.
-export function installNativeMock({ replies }) {
+// (the last one stays). The plan { cancelsHeld: true } answers "cancel" as the
+// program does: 200 when a command with that tag is still held, -1 otherwise.
+// progress(detail) sends a step of a running command as the program does.
+// texts: MSG, passed in, as the page cannot see this module.
+export function installNativeMock({ replies, texts }) {
   const plans = { ...replies };
   const uses = {};
   const state = { requests: [], held: [] };
@@ -193,9 +189,11 @@ export function installNativeMock({ replies }) {
     if (typeof callback !== 'function') return;
     if (func === 'close' && request?.data?.tray === false) return;  // the program is gone: no reply
     const tag = Number.parseInt(request?.tag, 10) || 0;
-    const plan = func === 'cancel' && plans.cancel === undefined
-      ? { code: state.held.some((held) => held.tag === Number(request?.data?.tag)) ? 200 : -1, msg: '', data: null }
-      : planFor(func);
+    let plan = planFor(func);
+    if (plan.cancelsHeld) {
+      const found = state.held.some((held) => held.tag === Number(request?.data?.tag));
+      plan = found ? { code: 200, msg: texts.OK, data: null } : { code: -1, msg: texts.NOTHING_TO_CANCEL, data: null };
+    }
     const replyOf = (p) => styled({ code: p.code ?? 200, data: p.data ?? null, func, msg: p.msg ?? '', tag });
     const send = (instead) => callback(replyOf(instead ?? plan));
     if (plan.hold) state.held.push({ func, tag, send });
