@@ -40,7 +40,7 @@ int InitializeCef(bool persist, const std::wstring& pageAddress) {
   const CefMainArgs args(GetModuleHandleW(nullptr));
   if (CefExecuteProcess(args, app.get(), nullptr) >= 0) return -1;
 
-  const std::wstring directory = ProgramFolder();
+  const std::wstring directory = ProgramDirectoryW();
   CefSettings settings;
   settings.no_sandbox = 1;
   settings.windowless_rendering_enabled = 1;

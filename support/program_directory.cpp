@@ -4,7 +4,7 @@
 
 #include <vector>
 
-std::wstring ProgramFolder() {
+std::wstring ProgramDirectoryW() {
   std::vector<wchar_t> path(32768);
   const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   std::wstring folder(path.data(), length);
@@ -12,7 +12,7 @@ std::wstring ProgramFolder() {
 }
 
 std::string ProgramDirectory() {
-  const std::wstring folder = ProgramFolder();
+  const std::wstring folder = ProgramDirectoryW();
   const int size = WideCharToMultiByte(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0,
                                        nullptr, nullptr);
   std::string directory(static_cast<size_t>(size > 0 ? size : 0), '\0');

@@ -5,7 +5,7 @@
 #include <string>
 
 // In UTF-16, ending in a backslash (any length of path).
-std::wstring ProgramFolder();
+std::wstring ProgramDirectoryW();
 
 // The same in the ANSI code page (the settings' and tools' encoding), ending
 // in a backslash.
