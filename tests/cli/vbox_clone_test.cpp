@@ -19,6 +19,15 @@ class VboxCloneTest : public VboxCliTest {
     return tool_ + " snapshot " + masterWord + " take " + std::to_string(i) + " --description= " +
            (live ? "--live " : "") + "--uniquename Space,Force\n";
   }
+  // A settings file of the user's where clone 1 (prefix "vm") would go: the
+  // tool refuses that clone. Returns the file's path.
+  std::string PutAFileInTheWayOfClone1() const {
+    const std::string inTheWay = storage_ + "1\\vm1\\vm1.vbox";
+    for (const std::string& folder : {storage_, storage_ + "1", storage_ + "1\\vm1"})
+      CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFileBytes(inTheWay, "the user's");
+    return inTheWay;
+  }
   std::string CloneLine(const std::string& masterWord, int i, const std::string& prefix = "vm") const {
     const std::string n = std::to_string(i);
     return tool_ + " clonevm " + masterWord + " --basefolder=\"" + storage_ + n + "\"  --name=\"" + prefix + n +
@@ -61,10 +70,7 @@ TEST_F(VboxCloneTest, ThreeClonesTakeASnapshotEachAndAreListedWithPlaceholders) 
 // refused one with the tool's words.
 TEST_F(VboxCloneTest, EachCloneIsAProgressLineOnStandardError) {
   Register("master");
-  const std::string inTheWay = storage_ + "1\\vm1\\vm1.vbox";
-  for (const std::string folder : {storage_, storage_ + "1", storage_ + "1\\vm1"})
-    CreateDirectoryA(folder.c_str(), nullptr);
-  WriteFileBytes(inTheWay, "the user's");
+  const std::string inTheWay = PutAFileInTheWayOfClone1();
   SaveSettings("vm");
   const testing_support::ChildResult run = Run(R"({"func":"cloneVBox","tag":1,"data":{"number":3}})");
   std::string progress;
@@ -115,10 +121,7 @@ TEST_F(VboxCloneTest, APoweredOffAndARunningMasterBothClone) {
 // others are made.
 TEST_F(VboxCloneTest, ARefusedCloneIsReportedAndNotListed) {
   Register("master");
-  const std::string inTheWay = storage_ + "1\\vm1\\vm1.vbox";
-  for (const std::string folder : {storage_, storage_ + "1", storage_ + "1\\vm1"})
-    CreateDirectoryA(folder.c_str(), nullptr);
-  WriteFileBytes(inTheWay, "the user's");
+  const std::string inTheWay = PutAFileInTheWayOfClone1();
   SaveSettings("vm");
   const auto reply = Clone(3);
   EXPECT_EQ(reply["code"], -1);
