@@ -12,6 +12,7 @@
 #include "support/program_directory.h"
 #include "support/text_encoding.h"
 #include "tests/cli/vmware_clones_fixture.h"
+#include "tests/common/child_mode.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(VmwareClonesTest, EachRefusalReachesItsClonesOutcome) {
 // stays alive meanwhile. tarnwick-cli has no window, so a copy of this test
 // program in the program folder plays the window program: see
 // RunStartAllAsWindowProgram below.
-constexpr char kChildFlag[] = "--twk-start-all-child";
+constexpr char kStartAllMode[] = "start-all-as-window-program";
 
 TEST_F(VmwareClonesTest, StartingAllWaitsAfterEachCloneWhileWindowMessagesAreHandled) {
   SaveSettings(2, 1);
@@ -123,7 +124,8 @@ TEST_F(VmwareClonesTest, StartingAllWaitsAfterEachCloneWhileWindowMessagesAreHan
   const std::string child = ProgramFile("window-program.exe");
   ASSERT_TRUE(CopyFileA(testing_support::TestProgramPath().c_str(), child.c_str(), FALSE));
 
-  const auto result = testing_support::RunChild("\"" + child + "\" " + kChildFlag, "", environment_);
+  const auto result =
+      testing_support::RunChild(testing_support::ChildCommandLine(kStartAllMode, child), "", environment_);
   ASSERT_TRUE(result.started);
   ASSERT_EQ(result.exitCode, 0u) << result.out << result.err;
   // "<handled 0|1> <milliseconds>\n" and the reply.
@@ -163,7 +165,7 @@ void PostWhenTheFirstToolRuns(HWND window) {
 // Runs "Vm_PowerON" for all clones as the window program's dispatcher does,
 // on a thread with a window, and prints whether the probe posted meanwhile
 // was handled before the command returned, how long it took, and the reply.
-UINT RunStartAllAsWindowProgram() {
+int RunStartAllAsWindowProgram() {
   SetDiagnosticsStream(stderr);
   SetCurrentDirectoryA(ProgramDirectory().c_str());
   WNDCLASSW windowClass{};
@@ -191,10 +193,8 @@ UINT RunStartAllAsWindowProgram() {
   return 0;
 }
 
-// Runs before main, so the copy started as the window program never reaches GoogleTest.
-[[maybe_unused]] const bool childModeChecked = [] {
-  if (!std::strstr(GetCommandLineA(), kChildFlag)) return false;
-  ExitProcess(RunStartAllAsWindowProgram());
-}();
+int ActOut(const std::string& mode) { return mode == kStartAllMode ? RunStartAllAsWindowProgram() : 99; }
+
+[[maybe_unused]] const bool childModeChecked = testing_support::ActOutChildMode(ActOut);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "browser/cef_initialization.h"
 #include "browser/web_app.h"
 #include "engine/include/cef_scheme.h"
+#include "tests/common/child_mode.h"
 #include "tests/common/test_support.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -47,15 +48,17 @@ int FreePort() {
 }
 
 // Child modes: the test program relaunched with an argument acts out one case
-// and ends before any test runs.
+// and ends before any test runs. "--type=renderer" is how the engine itself
+// would start a sub-process; the others are tests/common/child_mode.h's.
+int ActOut(const std::string& mode) {
+  if (mode != "no-browser") return 99;
+  SetEnvironmentVariableA("TARNWICK_BROWSER", "Z:\\nonexistent\\no-browser.exe");
+  return -InitializeCef(false, L"");
+}
+
 const bool kChildMode = [] {
-  const char* line = GetCommandLineA();
-  if (strstr(line, "--type=renderer")) ExitProcess(InitializeCef(true, L"") == -1 ? 0 : 3);
-  if (strstr(line, "--twk-child=no-browser")) {
-    SetEnvironmentVariableA("TARNWICK_BROWSER", "Z:\\nonexistent\\no-browser.exe");
-    ExitProcess(static_cast<UINT>(-InitializeCef(false, L"")));
-  }
-  return false;
+  if (strstr(GetCommandLineA(), "--type=renderer")) ExitProcess(InitializeCef(true, L"") == -1 ? 0 : 3);
+  return testing_support::ActOutChildMode(ActOut);
 }();
 
 bool g_ready = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/child_mode.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -16,7 +17,7 @@ TEST(ProcessModel, ASubProcessEndsRightAfterInitialisation) {
 }
 
 TEST(ProcessModel, InitialisationFailsWithoutABrowser) {
-  const auto child = RunChild("\"" + TestProgramPath() + "\" --twk-child=no-browser");
+  const auto child = RunChild(testing_support::ChildCommandLine("no-browser"));
   ASSERT_TRUE(child.started);
   EXPECT_EQ(child.exitCode, 2u) << "InitializeCef answers -2";
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/common/child_mode.h"
+
 namespace {
 
 // The number after `name` in the command line, when it is there.
@@ -15,19 +17,14 @@ bool NumberAfter(const std::string& commandLine, const char* name, uint64_t& num
   return true;
 }
 
-int RunChild(const std::string& commandLine, const std::string& job) {
-  if (job.starts_with("requests")) return RunRequestFuzz(FuzzRunFromCommandLine(commandLine, FuzzRun{}));
-  if (job.starts_with("files")) return RunDamagedFileCase(FileCaseFromCommandLine(commandLine));
+// The job and its options: "requests --fuzz-seed=...", "files --file=<n>".
+int ActOut(const std::string& job) {
+  if (job.starts_with("requests")) return RunRequestFuzz(FuzzRunFromCommandLine(job, FuzzRun{}));
+  if (job.starts_with("files")) return RunDamagedFileCase(FileCaseFromCommandLine(job));
   return 99;  // an unknown job: a typo in a test
 }
 
-// Runs before main, so a relaunched copy never reaches GoogleTest.
-[[maybe_unused]] const bool childModeChecked = [] {
-  const std::string commandLine = GetCommandLineA();
-  const size_t flag = commandLine.find(kChildFlag);
-  if (flag == std::string::npos) return false;
-  ExitProcess(RunChild(commandLine, commandLine.substr(flag + std::strlen(kChildFlag))));
-}();
+[[maybe_unused]] const bool childModeChecked = testing_support::ActOutChildMode(ActOut);
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// "<flag>requests" or "<flag>files"; before main, so the child never reaches GoogleTest.
-inline constexpr char kChildFlag[] = "--twk-fuzz-child=";
+// The child's modes (tests/common/child_mode.h): "requests <FuzzRunArguments>"
+// and "files --file=<n>".
 
 // Which requests a fuzz run sends: request i is made from (seed, i) alone.
 struct FuzzRun {

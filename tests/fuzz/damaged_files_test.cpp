@@ -18,7 +18,7 @@ namespace {
 class DamagedFileTest : public FuzzSandboxTest, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(DamagedFileTest, EveryReaderAnswersAsForAnUnreadableFile) {
-  const auto result = RunChild(std::string(kChildFlag) + "files --file=" + std::to_string(GetParam()));
+  const auto result = RunChild("files --file=" + std::to_string(GetParam()));
   ASSERT_TRUE(result.started);
   std::printf("%s", result.out.c_str());
   EXPECT_EQ(result.exitCode, 0u) << result.err;

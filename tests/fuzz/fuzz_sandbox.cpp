@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "support/registry.h"
+#include "tests/common/child_mode.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ void FuzzSandboxTest::SetUp() {
   RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kVirtualBoxInstallLocation.subKey, kVirtualBoxInstallLocation.valueName);
 }
 
-testing_support::ChildResult FuzzSandboxTest::RunChild(const std::string& arguments) const {
-  return testing_support::RunChild("\"" + Path("fuzz_tests.exe") + "\" " + arguments, "",
+testing_support::ChildResult FuzzSandboxTest::RunChild(const std::string& mode) const {
+  return testing_support::RunChild(testing_support::ChildCommandLine(mode, Path("fuzz_tests.exe")), "",
                                    {"STANDIN_STATE=" + Path("standin-state"), "STANDIN_LOG=" + Path("standin.log"),
                                     "STANDIN_DELAY_MS=0"},
                                    folder_.path());

@@ -16,9 +16,9 @@ class FuzzSandboxTest : public ::testing::Test {
   // settings the requests save are the ones used.
   void SetUp() override;
 
-  // Runs the copy with `arguments` (the child flag and its own), in the folder
+  // Runs the copy in a child mode (tests/common/child_mode.h), in the folder
   // as its current folder, the stand-ins keeping their state and log there.
-  testing_support::ChildResult RunChild(const std::string& arguments) const;
+  testing_support::ChildResult RunChild(const std::string& mode) const;
 
   std::string Path(const std::string& name) const { return folder_ / name; }
 

@@ -28,7 +28,7 @@ TEST_F(RequestFuzz, EveryReplyIsWellFormed) {
   const FuzzRun run = RunOfThisProgram();
   std::printf("request fuzz: %s\n", FuzzRunArguments(run).c_str());
   std::fflush(stdout);
-  const auto result = RunChild(std::string(kChildFlag) + "requests " + FuzzRunArguments(run));
+  const auto result = RunChild("requests " + FuzzRunArguments(run));
   ASSERT_TRUE(result.started);
   std::printf("%s", result.out.c_str());
   EXPECT_EQ(result.exitCode, 0u) << "seed " << run.seed << "\n" << result.err;

@@ -7,13 +7,12 @@
 #include <cstring>
 
 #include "support/handles.h"
+#include "tests/common/child_mode.h"
 #include "tests/common/test_support.h"
 
 namespace child_tool {
 
 namespace {
-
-constexpr char kModeFlag[] = "--twk-child=";
 
 // Writes straight to the handle, unbuffered, so each call is one write on the
 // pipe. False once the reader has gone.
@@ -49,7 +48,7 @@ UINT WriteToHandle(const std::string& number) {
   return 0;
 }
 
-UINT ActOut(const std::string& mode) {
+int ActOut(const std::string& mode) {
   const std::string name = mode.substr(0, mode.find(':'));
   const std::string argument = mode.find(':') == std::string::npos ? "" : mode.substr(mode.find(':') + 1);
   if (name == "print") return PrintCount(std::strtoul(argument.c_str(), nullptr, 10));
@@ -72,18 +71,11 @@ UINT ActOut(const std::string& mode) {
   return 99;  // an unknown mode: a typo in a test
 }
 
-// Runs before main, so a relaunched copy never reaches GoogleTest.
-[[maybe_unused]] const bool childModeChecked = [] {
-  const char* flag = std::strstr(GetCommandLineA(), kModeFlag);
-  if (!flag) return false;
-  ExitProcess(ActOut(flag + std::strlen(kModeFlag)));
-}();
+[[maybe_unused]] const bool childModeChecked = testing_support::ActOutChildMode(ActOut);
 
 }  // namespace
 
-std::string CommandLine(const std::string& mode) {
-  return "\"" + testing_support::TestProgramPath() + "\" " + kModeFlag + mode;
-}
+std::string CommandLine(const std::string& mode) { return testing_support::ChildCommandLine(mode); }
 
 std::string PrintedBytes(size_t count) {
   std::string bytes(count, '\0');

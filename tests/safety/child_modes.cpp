@@ -7,17 +7,17 @@
 #include <cstring>
 #include <string>
 
+#include "tests/common/child_mode.h"
 #include "tests/safety/sandboxed_self.h"
 
 namespace {
 
-const bool kChildModeRan = [] {
-  const char* found = strstr(GetCommandLineA(), safety::kChildSwitch);
-  if (!found) return false;
-  const std::string mode = found + strlen(safety::kChildSwitch);
-  if (mode == safety::kSaveLoopMode) ExitProcess(static_cast<UINT>(safety::SaveLoopChild()));
-  if (mode == safety::kPumpMode) ExitProcess(static_cast<UINT>(safety::PumpChild()));
-  ExitProcess(99);  // no such mode
-}();
+int ActOut(const std::string& mode) {
+  if (mode == safety::kSaveLoopMode) return safety::SaveLoopChild();
+  if (mode == safety::kPumpMode) return safety::PumpChild();
+  return 99;  // no such mode
+}
+
+[[maybe_unused]] const bool childModeChecked = testing_support::ActOutChildMode(ActOut);
 
 }  // namespace

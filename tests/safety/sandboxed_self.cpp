@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "tests/common/child_mode.h"
 #include "tests/common/test_support.h"
 
 namespace safety {
@@ -9,7 +10,7 @@ namespace safety {
 std::string SandboxedSelfCommand(const std::string& folder, const std::string& mode) {
   const std::string copy = folder + "safety-child.exe";
   CopyFileA(testing_support::TestProgramPath().c_str(), copy.c_str(), FALSE);
-  return "\"" + copy + "\" " + kChildSwitch + mode;
+  return testing_support::ChildCommandLine(mode, copy);
 }
 
 }  // namespace safety

@@ -4,16 +4,15 @@
 // program placed in a sandbox folder, so that ProgramDirectory() - and with it
 // every settings and list file - is that folder.
 //
-//   <copy> --twk-safety-child=<mode>
+//   <copy> --twk-child=<mode>
 //
 // The child modes run from a static initializer before any test is set up
-// and end the process with their exit code (see child_modes.cpp).
+// and end the process with their exit code (see child_modes.cpp and
+// tests/common/child_mode.h).
 
 #include <string>
 
 namespace safety {
-
-inline constexpr char kChildSwitch[] = "--twk-safety-child=";
 
 // Child modes.
 inline constexpr char kSaveLoopMode[] = "save-loop";  // crash_safety_test.cpp

@@ -32,13 +32,13 @@ std::wstring MutexName(const std::string& resource) {
 CrossProcessLock::CrossProcessLock(const std::string& resource)
     : mutex_(CreateMutexW(nullptr, FALSE, MutexName(resource).c_str())) {
   if (!mutex_) return;  // no lock to be had: go on unguarded rather than not at all
-  const DWORD waited = WaitForSingleObject(mutex_.get(), INFINITE);
+  const DWORD waited = WaitForSingleObject(mutex_.Get(), INFINITE);
   // An abandoned mutex (its holder was killed) is ours now all the same.
   held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 
 CrossProcessLock::~CrossProcessLock() {
-  if (held_) ReleaseMutex(mutex_.get());
+  if (held_) ReleaseMutex(mutex_.Get());
 }
 
 }  // namespace standins

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/standins/common/unique_handle.h"
+#include "support/handles.h"
 
 namespace standins {
 
@@ -17,7 +17,7 @@ class CrossProcessLock {
   CrossProcessLock& operator=(const CrossProcessLock&) = delete;
 
  private:
-  UniqueHandle mutex_;
+  WinHandle mutex_;
   bool held_ = false;
 };
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "support/handles.h"
 #include "tools/standins/common/text_codec.h"
-#include "tools/standins/common/unique_handle.h"
 
 namespace standins {
 
@@ -27,10 +27,10 @@ bool WriteAllBytes(HANDLE file, const std::string& bytes) {
 }
 
 bool WriteFileWithDisposition(const std::string& path, const std::string& bytes, DWORD disposition) {
-  UniqueHandle file(
+  WinHandle file(
       CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
-  return WriteAllBytes(file.get(), bytes);
+  return WriteAllBytes(file.Get(), bytes);
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -55,14 +55,14 @@ bool CreateFolderTree(const std::string& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  UniqueHandle file(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ,
+  WinHandle file(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
   std::string bytes;
   char buffer[16384];
   DWORD got = 0;
-  while (ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  while (ReadFile(file.Get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
   return bytes;
 }
 
