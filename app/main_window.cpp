@@ -24,7 +24,7 @@ bool MainWindow::OnScriptCall(CefRefPtr<CefProcessMessage> message) {
     worker_.Enqueue(call->callbackId, std::move(request));
     return true;
   }
-  const ScriptReply reply = requestText ? RunCommand(row, request, environment_) : ScriptReply{};
+  const ScriptReply reply = RunCommand(row, request, environment_);
   if (call->callbackId != 0)
     SendScriptReply(call->callbackId, ReplyTextToUtf16(ReplyText(request.func, request.tag, reply)).c_str());
   return true;

@@ -48,8 +48,7 @@ std::string ReplyText(const std::string& func, int tag, const ScriptReply& reply
 std::optional<std::string> RunScriptCall(int callbackId, const std::string* requestText,
                                          CommandEnvironment& environment) {
   const ScriptRequest request = ReadScriptRequest(requestText);
-  const ScriptReply reply =
-      requestText ? RunCommand(FindCommand(request.func), request, environment) : ScriptReply{};
+  const ScriptReply reply = RunCommand(requestText ? FindCommand(request.func) : nullptr, request, environment);
   if (callbackId == 0) return std::nullopt;
   return ReplyText(request.func, request.tag, reply);
 }
