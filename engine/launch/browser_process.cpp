@@ -17,6 +17,7 @@
 #include "engine/launch/wine_unix_path.h"
 #include "engine/net/pipe_message_stream.h"
 #include "engine/net/socket_message_stream.h"
+#include "support/child_pipe.h"
 #include "support/inherited_handle_list.h"
 
 namespace {
@@ -52,19 +53,6 @@ STARTUPINFOW NoStandardHandles() {
   startup.hStdInput = startup.hStdOutput = startup.hStdError = INVALID_HANDLE_VALUE;
   return startup;
 }
-
-// One anonymous pipe; only the end given to the browser is inheritable.
-struct BrowserPipe {
-  WinHandle read, write;
-  bool Create(bool browserReads) {
-    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE r = nullptr, w = nullptr;
-    if (!CreatePipe(&r, &w, &inheritable, 0)) return false;
-    read.Reset(r);
-    write.Reset(w);
-    return SetHandleInformation(browserReads ? write.Get() : read.Get(), HANDLE_FLAG_INHERIT, 0);
-  }
-};
 
 std::string HandleNumber(HANDLE handle) { return std::to_string(reinterpret_cast<uintptr_t>(handle)); }
 
@@ -140,14 +128,14 @@ BrowserStartResult BrowserProcess::LaunchUnixProgram(const BrowserOptions& optio
 
 BrowserStartResult BrowserProcess::LaunchWindowsProgram(const BrowserOptions& options,
                                                         const std::string& userDataArgument) {
-  BrowserPipe commands, answers;
+  ChildPipe commands, answers;  // the browser reads commands and writes answers
   if (!commands.Create(true) || !answers.Create(false))
     return Failed(BrowserStartFailure::kCannotStart, "no pipe for the browser could be made");
   std::wstring commandLine = BrowserCommandLine(
-      options, userDataArgument, HandleNumber(commands.read.Get()) + "," + HandleNumber(answers.write.Get()));
+      options, userDataArgument, HandleNumber(commands.childEnd.Get()) + "," + HandleNumber(answers.childEnd.Get()));
   // The browser inherits its two pipe ends and nothing else of ours (no
   // standard handles either: the list would have to name them).
-  InheritedHandleList handles({commands.read.Get(), answers.write.Get()});
+  InheritedHandleList handles({commands.childEnd.Get(), answers.childEnd.Get()});
   if (!handles.Get()) return Failed(BrowserStartFailure::kCannotStart, "the browser's handles could not be listed");
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof(startup);
@@ -163,15 +151,15 @@ BrowserStartResult BrowserProcess::LaunchWindowsProgram(const BrowserOptions& op
   process_.Reset(started.hProcess);
   WinHandle thread(started.hThread);
   // Only the browser holds its ends now, so its end is the pipe's end.
-  commands.read.Close();
-  answers.write.Close();
+  commands.childEnd.Close();
+  answers.childEnd.Close();
   if (!job_.Assign(process_.Get())) {
     TerminateProcess(process_.Get(), 1);
     return Failed(BrowserStartFailure::kCannotStart, "the browser could not be put in a job object");
   }
   ResumeThread(thread.Get());
   return AwaitFirstAnswer(options,
-                          std::make_unique<PipeMessageStream>(std::move(answers.read), std::move(commands.write)));
+                          std::make_unique<PipeMessageStream>(std::move(answers.ourEnd), std::move(commands.ourEnd)));
 }
 
 BrowserStartResult BrowserProcess::AwaitFirstAnswer(const BrowserOptions& options,

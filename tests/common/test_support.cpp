@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/child_pipe.h"
 #include "support/handles.h"
 #include "support/inherited_handle_list.h"
 #include "tests/common/pipe_drain.h"
@@ -104,19 +105,6 @@ std::string TestProgramPath() {
 }
 
 namespace {
-
-// A pipe whose one end goes to the child (inheritable) and whose other end stays here.
-struct ChildPipe {
-  WinHandle childEnd, ourEnd;
-  bool Create(bool childReads) {
-    SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    if (!CreatePipe(&read, &write, &inheritable, 0)) return false;
-    childEnd.Reset(childReads ? read : write);
-    ourEnd.Reset(childReads ? write : read);
-    return SetHandleInformation(ourEnd.Get(), HANDLE_FLAG_INHERIT, 0);
-  }
-};
 
 // Our environment plus the extra entries, as a double-NUL-terminated block
 // ("" for none: the child gets ours).
